@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+// The database layer: logical connections and recordsets over SQLCipher files.
+//
+// Several logical connections (the main window's general, payment and member units, the
+// sign-in window's own) share one physical handle per file and key, because SQLCipher
+// derives the key anew at every real open. Each logical unit keeps its own open/closed
+// state: statements on a closed unit fail until its next Connect.
+//
+// Every failure comes back as a result (false, end of data, a count of 0); nothing here
+// throws or shows a message.
+//
+// Parameters are bound, never pasted into SQL. A QString binds as text, an integer as an
+// integer, a double as a real, a QDateTime as the stored date-time text. An invalid
+// QVariant (see WholeParameter) makes the statement fail, as the original engine did when
+// a whole-number column was given a text that is no number.
+
+struct PhysicalDatabase;
+
+class DatabaseConnection
+{
+public:
+    DatabaseConnection();
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection &) = delete;
+    DatabaseConnection &operator=(const DatabaseConnection &) = delete;
+
+    // Opens the file with its key; connecting an open connection replaces it. A wrong
+    // password, a missing file or a file that is no database fails and leaves the file
+    // untouched.
+    bool Connect(const QString &filePath, const QString &password);
+    void Close();
+    bool IsOpen() const;
+
+    // Runs one statement with bound parameters; true when it ran to the end.
+    bool Execute(const QString &sql, const QVariantList &parameters = {});
+
+    // Rows changed by the last successful Execute.
+    int ChangedRows() const;
+    // Key of the row inserted by the last successful Execute.
+    qint64 LastInsertId() const;
+
+    // A transaction on this connection's file: rolled back on destruction unless committed.
+    // Other logical units on the same file see and join it (they share the handle).
+    class Transaction
+    {
+    public:
+        explicit Transaction(DatabaseConnection &connection);
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        bool IsActive() const { return active; }
+        bool Commit();
+
+    private:
+        DatabaseConnection &connection;
+        bool active = false;
+    };
+
+    // Closes the physical handle of a file for real, for every logical unit on it (the
+    // restore replaces the file). Units on it are closed afterwards.
+    static void ClosePhysicalFile(const QString &filePath);
+
+    // Message of the last failure, for tests and diagnostics; never shown to a cashier.
+    QString LastError() const;
+
+private:
+    friend class Recordset;
+    std::shared_ptr<PhysicalDatabase> physical;
+    QString lastError;
+    int changedRows = 0;
+    qint64 lastInsertId = 0;
+};
+
+// Binds a whole-number text to a key or whole column: the text of a whole number binds as
+// that number; any other text gives an invalid QVariant, which fails the statement.
+QVariant WholeParameter(const QString &text);
+
+// A recordset materialises its result: the query runs to the end and the rows stay in
+// memory, so counts are exact and no read lock is held.
+class Recordset
+{
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    void Bind(DatabaseConnection *connection);
+
+    // A table name (leading blanks ignored) opens the whole table in ascending key order;
+    // any other text is a query with bound parameters. The previous result is replaced
+    // (a changed current row of it is stored first). The first row is current.
+    bool Open(const QString &tableOrQuery, const QVariantList &parameters = {});
+
+    // Rows of one table that meet a condition ("桌号 = ?"), in ascending key order; like a
+    // whole table, the result can be edited and saved.
+    bool OpenWhere(const QString &table, const QString &condition,
+                   const QVariantList &parameters = {}, const QString &orderBy = {});
+
+    // Stores a changed current row, then releases the result; a closed recordset is at end
+    // of data.
+    void Close();
+
+    bool First();
+    bool Last();
+    bool Next();
+    bool EndOfData() const;
+    int RecordCount() const;
+    QStringList ColumnNames() const;
+
+    // Fields of the current row by column name; NULL and unknown columns read as the empty
+    // text (0, no date-time). A number read as text gives its decimal text.
+    QString ReadText(const QString &column) const;
+    qint64 ReadWhole(const QString &column) const;
+    double ReadReal(const QString &column) const;
+    std::optional<QDateTime> ReadDateTime(const QString &column) const;
+
+    // Editing (whole-table and OpenWhere results only). A new or changed row is stored by
+    // Save, by a move to another row and by Close.
+    bool AddRow();
+    bool WriteField(const QString &column, const QVariant &value);
+    bool Save();
+    // Deletes the current row (all rows of the result with allRows); fails with no current
+    // row.
+    bool Delete(bool allRows = false);
+
+    QString LastError() const;
+
+private:
+    struct Row;
+    bool StorePendingRow();
+    bool Load(const QString &sql, const QVariantList &parameters, const QString &editableTable,
+              const QString &keyColumn);
+
+    DatabaseConnection *connection = nullptr;
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
+    int current = -1;
+    QString table;     // editable table, empty for a plain query
+    QString keyColumn; // the row id column selected for edits
+    bool rowChanged = false;
+    bool rowIsNew = false;
+    QVector<int> changedColumns;
+    QString lastError;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "data/Database.h"
+
+// The database units owned by the main window, through which every window reaches the file.
+struct SharedDatabase
+{
+    DatabaseConnection 数据库连接1;
+    Recordset 记录集1;
+    DatabaseConnection 结算数据库连接;
+    DatabaseConnection 会员数据库连接;
+    Recordset 会员记录集;
+};
+
+extern SharedDatabase sharedDatabase;
+
+// (Re)opens the three connections on the configured file and binds the two recordsets.
+// Returns whether 数据库连接1 connected; the caller that must tell the user is
+// OpenDatabaseConnections of platform/DatabaseUnits.h.
+bool ConnectSharedDatabase();
+
+// Opens 设置 on 记录集1 and fills currentSettings from its first row.
+void LoadCurrentSettings();

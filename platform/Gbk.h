@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// GBK (code page 936) through ICU. Bytes that are no GBK decode to U+FFFD; characters GBK
+// cannot hold encode as "?".
+QByteArray ToGbk(const QString &text);
+QString FromGbk(const QByteArray &bytes);
+
+// Byte length of a text in GBK.
+int GbkLength(const QString &text);

@@ -1,0 +1,15 @@
+#include "platform/Resources.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+// One QApplication for all tests of a program, on the offscreen platform.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InitialiseResources();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
