@@ -24,6 +24,7 @@
 // a whole-number column was given a text that is no number.
 
 struct PhysicalDatabase;
+struct sqlite3;
 
 class DatabaseConnection
 {
@@ -37,6 +38,9 @@ public:
     // password, a missing file or a file that is no database fails and leaves the file
     // untouched.
     bool Connect(const QString &filePath, const QString &password);
+    // Creates a new, empty encrypted file and connects to it; fails when the file exists.
+    // The folder is created when missing.
+    bool CreateAndConnect(const QString &filePath, const QString &password);
     void Close();
     bool IsOpen() const;
 
@@ -49,7 +53,9 @@ public:
     qint64 LastInsertId() const;
 
     // A transaction on this connection's file: rolled back on destruction unless committed.
-    // Other logical units on the same file see and join it (they share the handle).
+    // Other logical units on the same file see and join it (they share the handle). A
+    // transaction begun while another is open on the file is a nested savepoint: its
+    // rollback undoes only its own writes, its commit leaves them to the outer one.
     class Transaction
     {
     public:
@@ -62,6 +68,8 @@ public:
 
     private:
         DatabaseConnection &connection;
+        std::shared_ptr<PhysicalDatabase> physical; // kept alive until the end
+        int savepointLevel = 0; // 0: the outer BEGIN; otherwise a nested SAVEPOINT
         bool active = false;
     };
 
@@ -74,7 +82,10 @@ public:
 
 private:
     friend class Recordset;
+    sqlite3 *Handle() const;
+
     std::shared_ptr<PhysicalDatabase> physical;
+    std::shared_ptr<int> alive = std::make_shared<int>(0); // lets recordsets detect our end
     QString lastError;
     int changedRows = 0;
     qint64 lastInsertId = 0;
@@ -110,6 +121,8 @@ public:
     // of data.
     void Close();
 
+    // Moves return whether a row is current afterwards and a pending change was stored; the
+    // move happens even when the store fails (the change is then dropped).
     bool First();
     bool Last();
     bool Next();
@@ -129,26 +142,43 @@ public:
     bool AddRow();
     bool WriteField(const QString &column, const QVariant &value);
     bool Save();
-    // Deletes the current row (all rows of the result with allRows); fails with no current
-    // row.
+    // Deletes the current row (all rows of the result with allRows) in the database at once;
+    // fails with no current row. A deleted current row reads as empty until the next move;
+    // after deleting all rows the recordset is at end of data.
     bool Delete(bool allRows = false);
 
     QString LastError() const;
 
 private:
-    struct Row;
+    struct Row
+    {
+        QVector<QVariant> values; // invalid QVariant: NULL
+        qint64 rowId = 0; // rowid of an editable result's row
+        bool deleted = false; // deleted rows stay in place until the next open
+    };
+
+    sqlite3 *Handle() const;
+    bool HasCurrentRow() const;
+    int ColumnIndex(const QString &column) const;
+    const QVariant *CurrentValue(const QString &column) const;
     bool StorePendingRow();
-    bool Load(const QString &sql, const QVariantList &parameters, const QString &editableTable,
-              const QString &keyColumn);
+    void DiscardPendingRow();
+    bool FinishPendingRow(); // store, or discard when the store fails
+    bool ReloadRow(Row &row);
+    bool Load(const QString &sql, const QVariantList &parameters, const QString &editableTable);
+    void Reset();
+    bool Fail(const QString &message);
 
     DatabaseConnection *connection = nullptr;
+    std::weak_ptr<int> connectionAlive;
     QStringList columns;
-    QVector<QVector<QVariant>> rows;
+    QVector<Row> rows;
     int current = -1;
-    QString table;     // editable table, empty for a plain query
-    QString keyColumn; // the row id column selected for edits
+    QString table; // editable table, empty for a plain query
     bool rowChanged = false;
     bool rowIsNew = false;
+    int positionBeforeAdd = -1;
     QVector<int> changedColumns;
+    QVector<QVariant> originalValues;
     QString lastError;
 };

@@ -7,6 +7,11 @@
 // functions do: sections and keys keep their order, a write changes one value in place and
 // keeps the rest of the file as it was. Keys and sections compare without regard to case.
 // A missing file reads as empty; a file with bytes that are no GBK still reads.
+//
+// Layout of what a write adds: "key=value" CR LF behind the section's last entry; a new
+// section at the end of the file, after one blank line when the file's last line is not
+// blank. Lines the write does not change keep their bytes and line ends. Names and values are
+// read without surrounding blanks.
 QString ReadIniValue(const QString &filePath, const QString &section, const QString &key,
                      const QString &fallback = {});
 
@@ -16,3 +21,10 @@ bool WriteIniValue(const QString &filePath, const QString &section, const QStrin
 
 // Section names in file order.
 QStringList ReadIniSections(const QString &filePath);
+
+// Values are single lines: a line break in a name or value is written as a space. A text of
+// several lines (such as the memo) is stored as EncodeIniLine of it and read back with
+// DecodeIniLine: backslash becomes "\\", CR "\r" and LF "\n". Like every value, the encoded
+// text loses leading and trailing blanks when read.
+QString EncodeIniLine(const QString &text);
+QString DecodeIniLine(const QString &encoded);

@@ -43,6 +43,7 @@ struct DialogResponder
     std::function<int(const QString &text, int style, const QString &title)> message;
     std::function<QString(const QString &caption)> openFileName;
     // Called instead of exec(): the dialog is shown not modal and the function decides.
+    // (message receives the title as the caller gave it, empty for the standard title.)
     std::function<int(QDialog *dialog)> modal;
 };
 

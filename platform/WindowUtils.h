@@ -14,7 +14,7 @@ struct TopWindowInfo
 {
     quint32 handle = 0;
     quint32 processId = 0;
-    quint32 threadId = 0;
+    quint32 threadId = 0; // X11 does not tell it: always 0
     QString title;
     QString className;
 };

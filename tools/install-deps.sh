@@ -9,6 +9,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     g++ cmake ninja-build pkg-config \
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins \
     libcups2-dev libsqlcipher-dev sqlcipher sqlite3 libcurl4-openssl-dev libicu-dev \
-    libsodium-dev libxcb1-dev fonts-noto-cjk \
+    libsodium-dev libxcb1-dev fonts-noto-cjk poppler-utils \
     googletest libgtest-dev libgmock-dev libbenchmark-dev \
     python3 python3-aiosmtpd xauth xvfb >/dev/null

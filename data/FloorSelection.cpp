@@ -1,0 +1,3 @@
+#include "data/FloorSelection.h"
+
+FloorSelection floorSelection;

@@ -1,0 +1,112 @@
+#include "platform/Http.h"
+
+#include <QFile>
+#include <QMutex>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct Download
+{
+    QByteArray body;
+    qint64 maxBytes = 0;
+};
+
+size_t AppendBody(char *data, size_t size, size_t count, void *userData)
+{
+    auto *download = static_cast<Download *>(userData);
+    const size_t length = size * count;
+    // Returning less than was given aborts the transfer.
+    if (download->body.size() + qint64(length) > download->maxBytes)
+        return 0;
+    download->body.append(data, qsizetype(length));
+    return length;
+}
+
+struct EasyCleanup
+{
+    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+};
+
+QMutex &ProbeMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<bool()> &OnlineProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
+
+// A default route (destination and mask 0.0.0.0) on an interface that is up.
+bool HasDefaultRoute()
+{
+    QFile routes(QStringLiteral("/proc/net/route"));
+    if (!routes.open(QIODevice::ReadOnly))
+        return false;
+    routes.readLine(); // column titles
+    while (!routes.atEnd()) {
+        const QList<QByteArray> fields = routes.readLine().simplified().split(' ');
+        // Iface Destination Gateway Flags RefCnt Use Metric Mask ...
+        if (fields.size() < 8)
+            continue;
+        bool ok = false;
+        const uint flags = fields[3].toUInt(&ok, 16);
+        if (ok && (flags & 0x1) && fields[1] == "00000000" && fields[7] == "00000000")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+HttpResult HttpGet(const QString &url, int timeoutMs, qint64 maxBytes)
+{
+    static std::once_flag curlStarted;
+    std::call_once(curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    std::unique_ptr<CURL, EasyCleanup> curl(curl_easy_init());
+    if (!curl)
+        return {};
+    Download download;
+    download.maxBytes = maxBytes;
+    const QByteArray address = url.toUtf8();
+    CURL *handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
+    // Only the web: a configured address or a redirect never reaches files or other schemes.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L); // time-outs without signals: thread-safe
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(timeoutMs));
+    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L); // a status of 400 or more fails
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
+
+    if (curl_easy_perform(handle) != CURLE_OK)
+        return {};
+    return {true, download.body};
+}
+
+bool IsOnline()
+{
+    std::function<bool()> probe;
+    {
+        QMutexLocker lock(&ProbeMutex());
+        probe = OnlineProbe();
+    }
+    return probe ? probe() : HasDefaultRoute();
+}
+
+void SetOnlineProbe(std::function<bool()> probe)
+{
+    QMutexLocker lock(&ProbeMutex());
+    OnlineProbe() = std::move(probe);
+}

@@ -1,0 +1,242 @@
+#include "platform/IniFile.h"
+
+#include "platform/Gbk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QVector>
+
+namespace {
+
+// One line of the file as it stands on disk, with what it means.
+struct IniLine
+{
+    enum Kind { Other, Section, Entry };
+    QByteArray raw; // the bytes of the line with its line break, written back unchanged
+    Kind kind = Other;
+    QString name; // section or key name
+    QString value;
+};
+
+bool SameName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+IniLine ParseLine(const QByteArray &raw)
+{
+    IniLine line;
+    line.raw = raw;
+    QByteArray content = raw;
+    while (content.endsWith('\n') || content.endsWith('\r'))
+        content.chop(1);
+    const QString text = FromGbk(content).trimmed();
+    if (text.startsWith(u'[')) {
+        // The name runs to the last "]", so a name holding "]" reads back whole.
+        const qsizetype close = text.lastIndexOf(u']');
+        if (close > 0) {
+            line.kind = IniLine::Section;
+            line.name = text.mid(1, close - 1).trimmed();
+        }
+    } else if (!text.startsWith(u';')) {
+        const qsizetype equals = text.indexOf(u'=');
+        if (equals >= 0) {
+            line.kind = IniLine::Entry;
+            line.name = text.left(equals).trimmed();
+            line.value = text.mid(equals + 1).trimmed();
+        }
+    }
+    return line;
+}
+
+// GBK never uses the byte 0A inside a character, so the raw bytes split safely at it.
+QVector<IniLine> ReadLines(const QString &filePath)
+{
+    QVector<IniLine> lines;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    const QByteArray data = file.readAll();
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\n', start);
+        end = end < 0 ? data.size() : end + 1;
+        lines.append(ParseLine(data.mid(start, end - start)));
+        start = end;
+    }
+    return lines;
+}
+
+// Index of the first section of that name, or -1; `end` is the index after its last line.
+qsizetype FindSection(const QVector<IniLine> &lines, const QString &section, qsizetype &end)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != IniLine::Section || !SameName(lines[i].name, section))
+            continue;
+        end = i + 1;
+        while (end < lines.size() && lines[end].kind != IniLine::Section)
+            ++end;
+        return i;
+    }
+    return -1;
+}
+
+qsizetype FindEntry(const QVector<IniLine> &lines, qsizetype from, qsizetype to, const QString &key)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if (lines[i].kind == IniLine::Entry && SameName(lines[i].name, key))
+            return i;
+    }
+    return -1;
+}
+
+// A line break inside a name or value would split the line and change the file's structure.
+QString OneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+QByteArray LineBytes(const QString &text)
+{
+    return ToGbk(text) + "\r\n";
+}
+
+void EndWithLineBreak(QByteArray &raw)
+{
+    if (!raw.endsWith('\n'))
+        raw += "\r\n";
+}
+
+bool IsBlank(const IniLine &line)
+{
+    return line.kind == IniLine::Other && line.raw.trimmed().isEmpty();
+}
+
+} // namespace
+
+QString ReadIniValue(const QString &filePath, const QString &section, const QString &key,
+                     const QString &fallback)
+{
+    const QVector<IniLine> lines = ReadLines(filePath);
+    qsizetype end = 0;
+    const qsizetype start = FindSection(lines, section, end);
+    if (start < 0)
+        return fallback;
+    const qsizetype entry = FindEntry(lines, start + 1, end, key);
+    return entry < 0 ? fallback : lines[entry].value;
+}
+
+bool WriteIniValue(const QString &filePath, const QString &section, const QString &key,
+                   const QString &value)
+{
+    QVector<IniLine> lines = ReadLines(filePath);
+    const QString sectionName = OneLine(section);
+    const QString keyName = OneLine(key);
+    const QString entryText = keyName + u'=' + OneLine(value);
+
+    qsizetype end = 0;
+    const qsizetype start = FindSection(lines, sectionName, end);
+    if (start >= 0) {
+        const qsizetype entry = FindEntry(lines, start + 1, end, keyName);
+        if (entry >= 0) {
+            // Keep the key as the file spells it.
+            lines[entry].raw = LineBytes(lines[entry].name + u'=' + OneLine(value));
+        } else {
+            // After the section's last line that is not blank, so blank separators stay.
+            qsizetype last = end - 1;
+            while (last > start && IsBlank(lines[last]))
+                --last;
+            EndWithLineBreak(lines[last].raw);
+            IniLine added;
+            added.raw = LineBytes(entryText);
+            lines.insert(last + 1, added);
+        }
+    } else {
+        if (!lines.isEmpty()) {
+            EndWithLineBreak(lines.last().raw);
+            // A new section stands after one blank line.
+            if (!IsBlank(lines.last())) {
+                IniLine blank;
+                blank.raw = "\r\n";
+                lines.append(blank);
+            }
+        }
+        IniLine header;
+        header.raw = LineBytes(u'[' + sectionName + u']');
+        IniLine added;
+        added.raw = LineBytes(entryText);
+        lines << header << added;
+    }
+
+    QByteArray data;
+    for (const IniLine &line : std::as_const(lines))
+        data += line.raw;
+
+    const QFileInfo info(filePath);
+    QDir().mkpath(info.absolutePath());
+    // Written beside the file and renamed over it, so a failure never leaves half a file; the
+    // file's permissions are kept.
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QStringList ReadIniSections(const QString &filePath)
+{
+    QStringList sections;
+    for (const IniLine &line : ReadLines(filePath)) {
+        if (line.kind == IniLine::Section && !sections.contains(line.name, Qt::CaseInsensitive))
+            sections << line.name;
+    }
+    return sections;
+}
+
+QString EncodeIniLine(const QString &text)
+{
+    QString encoded;
+    encoded.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\')
+            encoded += QLatin1String("\\\\");
+        else if (c == u'\r')
+            encoded += QLatin1String("\\r");
+        else if (c == u'\n')
+            encoded += QLatin1String("\\n");
+        else
+            encoded += c;
+    }
+    return encoded;
+}
+
+QString DecodeIniLine(const QString &encoded)
+{
+    QString text;
+    text.reserve(encoded.size());
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const QChar c = encoded[i];
+        if (c != u'\\' || i + 1 == encoded.size()) {
+            text += c;
+            continue;
+        }
+        const QChar next = encoded[++i];
+        if (next == u'\\')
+            text += u'\\';
+        else if (next == u'r')
+            text += u'\r';
+        else if (next == u'n')
+            text += u'\n';
+        else
+            text += c + QString(next); // not an escape of ours: kept as it stands
+    }
+    return text;
+}

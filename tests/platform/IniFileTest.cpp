@@ -1,0 +1,147 @@
+#include "platform/IniFile.h"
+#include "platform/Gbk.h"
+#include "support/QtPrinting.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QString Path() const { return folder.filePath(QStringLiteral("Configuration.ini")); }
+
+    void WriteBytes(const QByteArray &bytes)
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray Bytes() const
+    {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    bool Write(const char *section, const char *key, const QString &value)
+    {
+        return WriteIniValue(Path(), QString::fromUtf8(section), QString::fromUtf8(key), value);
+    }
+
+    QString Read(const char *section, const char *key)
+    {
+        return ReadIniValue(Path(), QString::fromUtf8(section), QString::fromUtf8(key),
+                            QStringLiteral("<none>"));
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(IniFileTest, remembered_accounts_are_written_in_gbk_with_crlf_in_first_written_order)
+{
+    WriteBytes("\r\n");
+    ASSERT_TRUE(Write("张三", "帐户", QStringLiteral("张三")));
+    ASSERT_TRUE(Write("张三", "密码", QString()));
+    ASSERT_TRUE(Write("张三", "记忆", QStringLiteral("假")));
+    ASSERT_TRUE(Write("admin", "帐户", QStringLiteral("admin")));
+    ASSERT_TRUE(Write("admin", "记忆", QStringLiteral("真")));
+    ASSERT_TRUE(Write("张三", "记忆", QStringLiteral("真")));
+
+    EXPECT_EQ(Bytes(),
+              QByteArray("\r\n"
+                         "[\xD5\xC5\xC8\xFD]\r\n"
+                         "\xD5\xCA\xBB\xA7=\xD5\xC5\xC8\xFD\r\n"
+                         "\xC3\xDC\xC2\xEB=\r\n"
+                         "\xBC\xC7\xD2\xE4=\xD5\xE6\r\n"
+                         "\r\n"
+                         "[admin]\r\n"
+                         "\xD5\xCA\xBB\xA7=admin\r\n"
+                         "\xBC\xC7\xD2\xE4=\xD5\xE6\r\n"));
+    EXPECT_EQ(ReadIniSections(Path()),
+              QStringList({QStringLiteral("张三"), QStringLiteral("admin")}));
+    EXPECT_EQ(Read("张三", "记忆"), QStringLiteral("真"));
+    EXPECT_EQ(Read("张三", "密码"), QString());
+    EXPECT_EQ(Read("admin", "密码"), QStringLiteral("<none>"));
+}
+
+TEST_F(IniFileTest, a_write_changes_one_value_and_keeps_every_other_byte)
+{
+    // Comments, LF-only lines, spacing and bytes that are no GBK stay as they were.
+    WriteBytes("; note\n[\xC5\xE4\xD6\xC3]\r\n  key = old \r\nother=\x81\x7F\r\n\r\n[b]\nx=1");
+    ASSERT_TRUE(Write("配置", "KEY", QStringLiteral("新")));
+    ASSERT_TRUE(Write("B", "y", QStringLiteral("2")));
+    EXPECT_EQ(Bytes(),
+              QByteArray("; note\n[\xC5\xE4\xD6\xC3]\r\nkey=\xD0\xC2\r\nother=\x81\x7F\r\n\r\n"
+                         "[b]\nx=1\r\ny=2\r\n"));
+}
+
+TEST_F(IniFileTest, sections_and_keys_match_without_regard_to_case_and_blanks)
+{
+    WriteBytes("[Setup]\r\n Version = 1.6 \r\n[other]\r\nversion=9\r\n");
+    EXPECT_EQ(Read("setup", "VERSION"), QStringLiteral("1.6"));
+    EXPECT_EQ(Read("SETUP", "missing"), QStringLiteral("<none>"));
+    EXPECT_EQ(Read("nosuch", "version"), QStringLiteral("<none>"));
+    EXPECT_EQ(ReadIniSections(Path()),
+              QStringList({QStringLiteral("Setup"), QStringLiteral("other")}));
+}
+
+TEST_F(IniFileTest, a_missing_file_reads_empty_and_is_created_on_write)
+{
+    const QString path = folder.filePath(QStringLiteral("update/Version.ini"));
+    EXPECT_EQ(ReadIniValue(path, QStringLiteral("版本号"), QStringLiteral("版本号")), QString());
+    EXPECT_TRUE(ReadIniSections(path).isEmpty());
+    ASSERT_TRUE(WriteIniValue(path, QStringLiteral("版本号"), QStringLiteral("版本号"),
+                              QStringLiteral("1.6")));
+    EXPECT_EQ(ReadIniValue(path, QStringLiteral("版本号"), QStringLiteral("版本号")),
+              QStringLiteral("1.6"));
+}
+
+TEST_F(IniFileTest, a_file_with_bytes_that_are_no_gbk_still_reads)
+{
+    WriteBytes(QByteArray("[a]\r\nk=\x81\x30\xD6\xD0\r\n[\xFE\x01]\r\n\xD6=\xD6\r\nz=ok"));
+    EXPECT_EQ(Read("a", "k"), QStringLiteral("\uFFFD0中"));
+    EXPECT_EQ(ReadIniSections(Path()).size(), 2);
+    EXPECT_EQ(Read("a", "z"), QStringLiteral("<none>"));
+    ASSERT_TRUE(Write("a", "z", QStringLiteral("new")));
+    EXPECT_EQ(Read("a", "z"), QStringLiteral("new"));
+}
+
+TEST_F(IniFileTest, line_breaks_never_split_a_line_and_the_escape_pair_keeps_them)
+{
+    ASSERT_TRUE(Write("memo", "plain", QStringLiteral("one\r\ntwo\nthree")));
+    EXPECT_EQ(Read("memo", "plain"), QStringLiteral("one two three"));
+    ASSERT_TRUE(Write("mem]o\n[x", "k\r\ney", QStringLiteral("v")));
+    EXPECT_EQ(ReadIniSections(Path()),
+              QStringList({QStringLiteral("memo"), QStringLiteral("mem]o [x")}));
+
+    for (const QString &memo :
+         {QStringLiteral("第一行\r\n第二行\r\n"), QStringLiteral("C:\\n\\r\\\\x\\"),
+          QStringLiteral("a\nb\rc"), QString()}) {
+        ASSERT_TRUE(Write("备忘", "内容", EncodeIniLine(memo)));
+        EXPECT_EQ(DecodeIniLine(Read("备忘", "内容")), memo);
+    }
+    EXPECT_EQ(EncodeIniLine(QStringLiteral("a\\b\r\n")), QStringLiteral("a\\\\b\\r\\n"));
+    // [memo], plain, blank, [mem]o [x], its key, blank, [备忘], 内容
+    EXPECT_EQ(Bytes().count('\n'), 8);
+}
+
+TEST_F(IniFileTest, a_write_keeps_the_files_permissions)
+{
+    WriteBytes("[配置]\r\n");
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(Write("配置", "数据库密码", QStringLiteral("secret")));
+    EXPECT_EQ(QFile::permissions(Path()),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+TEST_F(IniFileTest, a_file_that_cannot_be_written_reports_failure)
+{
+    WriteBytes("x");
+    EXPECT_FALSE(WriteIniValue(Path() + QStringLiteral("/inside.ini"), QStringLiteral("a"),
+                               QStringLiteral("b"), QStringLiteral("c")));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// A real HTTP server (python3's http.server) on 127.0.0.1 serving a folder, on a port the
+// server picks itself, so that parallel tests never collide. Stopped on destruction.
+class LocalHttpServer
+{
+public:
+    explicit LocalHttpServer(const QString &folder);
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer &) = delete;
+    LocalHttpServer &operator=(const LocalHttpServer &) = delete;
+
+    bool IsRunning() const { return port != 0; }
+    // "http://127.0.0.1:PORT", without a trailing slash.
+    QString BaseUrl() const;
+    void Stop();
+
+private:
+    QProcess process;
+    int port = 0;
+};
