@@ -1,9 +1,24 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <QVector>
 
-// The main window: menus, tool bar, status bar, tray and the table floor.
-// (A first shell; its full form comes with the main window work.)
+namespace Ui {
+class MainWindow;
+}
+
+class AdBanner;
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QResizeEvent;
+class QSystemTrayIcon;
+
+// The window the cashier works in after signing in: menus, tool bar, status bar, tray icon,
+// the table floor on the left and the selected table's panel on the right. It is created
+// once per run and lives until the program ends.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -14,4 +29,102 @@ public:
 
     // The one main window, or nullptr while none exists.
     static MainWindow *Instance();
+
+    // The form's units, for the routines of the floor and of the windows that write into it.
+    Ui::MainWindow *const ui;
+
+    // The monitoring timer: stopped until the user's floor is shown, then every second.
+    QTimer 监视时钟;
+    // The owner-report timer: every 500 ms from the window's creation.
+    QTimer 老板发邮件时钟;
+
+    QSystemTrayIcon *TrayIcon() const { return 托盘图标1; }
+    AdBanner *Banner() const { return adBanner; }
+
+    // The tool bar's 24 entries, index from 0; separators and hidden entries included.
+    QAction *ToolbarEntry(int index) const;
+
+    // Status bar parts, numbered from 0.
+    void SetStatusText(int part, const QString &text);
+    QString StatusText(int part) const;
+
+    // Start-up, shell and exit routines.
+    void ApplySignedInUser();
+    void ApplyPermissions();
+    void LayoutMainWindow();
+    void ToolbarClicked(int index);
+    void SaveMemo();
+    void CallCleaner();
+    void CallWaiter();
+    void CallSupervisor();
+    void ConfirmExit();
+    void ExitNow();
+    void HideMainWindow();
+    void ShowMainWindow();
+    void ReportNoCompact();
+    // The close request; true allows the window to close.
+    bool MainWindowCloseRequested();
+    void OwnerReportTimerTick();
+
+    // Windows opened from the menus and the tool bar.
+    void OpenSettingsWindow();
+    void OpenSettingsWindowModal();
+    void BackupDatabase();
+    void RestoreDatabase();
+    void OpenTableNumberWindow();
+    void OpenBillViewerWindow();
+    void OpenGoodsWindow();
+    void OpenPrizeManagementWindow();
+    void OpenMemberWindow();
+    void OpenCardChangeWindow();
+    void OpenPointsRedemptionWindow();
+    void OpenStockAlarmWindow();
+    void OpenPermissionWindow();
+    void OpenAboutWindow();
+    void OpenStockAlarmIfStockLow();
+
+    // The table floor and the selected-table panel.
+    void RefreshTableListAndTimeouts();
+    void FillSeatList();
+    void ReloadSeatList();
+    void RefreshFloor();
+    void TableListItemSelected();
+    void SelectTable();
+    void SelectCurrentBill();
+    void LoadBillOfSerial();
+    void TableListDoubleClicked();
+    void TableListRightClicked();
+    void MonitorTimerTick();
+
+    // Operations on the selected table (its pop-up menu and tool-bar entries).
+    void OpenChangeTableWindow();
+    void ClearTable();
+    void ReprintTicket();
+    void ChangeTableMenuClicked();
+    void ClearTableMenuClicked();
+    void PrintMenuClicked();
+    void ReleaseTable();
+    void ReserveTable();
+    void DisableTable();
+    void PenaltyMenuClicked();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void MainWindowCreated();
+    void MainWindowDestroying();
+    void BuildStatusBar();
+    void BuildTrayIcon();
+    void ConnectMenus();
+    void ConnectToolbar();
+    void ConnectPanel();
+    void ConnectFloorEvents();
+    void LoadMemo();
+    void StartAdBanner();
+
+    QSystemTrayIcon *托盘图标1 = nullptr;
+    AdBanner *adBanner = nullptr;
+    QVector<QLabel *> statusParts;
 };

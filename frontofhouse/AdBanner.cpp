@@ -1,0 +1,151 @@
+#include "frontofhouse/AdBanner.h"
+
+#include "data/Configuration.h"
+#include "platform/Gbk.h"
+#include "platform/Http.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QThread>
+
+namespace {
+
+const QString defaultPageResource = QStringLiteral(":/mainwindow/ad.html");
+
+// Pages of Chinese sites are often GBK; the charset of the page's head decides, UTF-8
+// otherwise.
+QString DecodePage(const QByteArray &bytes)
+{
+    static const QRegularExpression charset(
+        QStringLiteral("charset\\s*=\\s*[\"']?\\s*(gb2312|gbk|gb18030)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString head = QString::fromLatin1(bytes.left(2048));
+    if (charset.match(head).hasMatch())
+        return FromGbk(bytes);
+    return QString::fromUtf8(bytes);
+}
+
+// The banner's document loads pictures only from the folder of a local page. A page from
+// the server gets none: it must not make the program read files of this computer.
+class BannerDocument : public QTextDocument
+{
+public:
+    using QTextDocument::QTextDocument;
+
+    void SetPictureFolder(const QString &folder) { pictureFolder = folder; }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (pictureFolder.isEmpty() || !name.isLocalFile())
+            return {};
+        const QString path = QFileInfo(name.toLocalFile()).canonicalFilePath();
+        if (path.isEmpty() || !path.startsWith(pictureFolder + QLatin1Char('/')))
+            return {};
+        return QTextDocument::loadResource(type, name);
+    }
+
+private:
+    QString pictureFolder;
+};
+
+} // namespace
+
+AdBanner::AdBanner(QTextBrowser *view, QObject *parent) : QObject(parent), view(view)
+{
+    if (view)
+        view->setDocument(new BannerDocument(this));
+}
+
+AdBanner::~AdBanner()
+{
+    if (worker) {
+        worker->wait();
+        delete worker;
+    }
+}
+
+QString AdBanner::ServerPageUrl()
+{
+    return configuration.serverBaseUrl + QStringLiteral("/update/ad/ad.html");
+}
+
+QString AdBanner::LocalPagePath()
+{
+    return RunFolderPath(QStringLiteral("ad/ad.html"));
+}
+
+void AdBanner::EnsureDefaultPage()
+{
+    const QString path = LocalPagePath();
+    if (QFileInfo::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile source(defaultPageResource);
+    QFile target(path);
+    if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly))
+        target.write(source.readAll());
+}
+
+bool AdBanner::IsLoading() const
+{
+    return worker && !worker->isFinished();
+}
+
+void AdBanner::Start()
+{
+    if (IsLoading())
+        return;
+    delete worker;
+    // The globals are read here, on the UI thread; the worker only gets copies.
+    const QString serverUrl = ServerPageUrl();
+    const QString localPath = LocalPagePath();
+    // Without a configured server there is nobody to ask: the local page is shown.
+    const bool serverConfigured = !configuration.serverBaseUrl.trimmed().isEmpty();
+    worker = QThread::create([this, serverUrl, localPath, serverConfigured] {
+        QByteArray page;
+        QUrl base;
+        if (serverConfigured && IsOnline()) {
+            const HttpResult result = HttpGet(serverUrl);
+            if (result.ok) {
+                page = result.body;
+                base = QUrl(serverUrl);
+            }
+        } else {
+            QFile file(localPath);
+            if (file.open(QIODevice::ReadOnly)) {
+                page = file.readAll();
+                base = QUrl::fromLocalFile(localPath);
+            }
+        }
+        if (!page.isEmpty()) {
+            QMetaObject::invokeMethod(this, "ShowPage", Qt::QueuedConnection,
+                                      Q_ARG(QString, DecodePage(page)), Q_ARG(QUrl, base));
+        }
+    });
+    connect(worker, &QThread::finished, this, &AdBanner::WorkerDone);
+    worker->start();
+}
+
+void AdBanner::ShowPage(const QString &html, const QUrl &baseUrl)
+{
+    if (!view)
+        return;
+    auto *document = dynamic_cast<BannerDocument *>(view->document());
+    if (!document)
+        return;
+    document->SetPictureFolder(
+        baseUrl.isLocalFile() ? QFileInfo(baseUrl.toLocalFile()).canonicalPath() : QString());
+    // Pictures of a local page are found beside it.
+    document->setBaseUrl(baseUrl);
+    view->setHtml(html);
+}
+
+void AdBanner::WorkerDone()
+{
+    emit Finished();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The cashier's memo, kept in the run folder's Config.ini, section 备忘录, key 备忘录 (GBK).
+// Line breaks are stored escaped, so that a memo of several lines stays one INI value.
+
+QString MemoFilePath();
+
+// The stored memo; the empty text when the file, section or key is missing.
+QString ReadMemo();
+
+// Stores the whole memo; a failed write is not reported.
+void SaveMemoText(const QString &memo);

@@ -1,0 +1,142 @@
+#include "ui_MainWindow.h"
+
+#include "MainWindowFixture.h"
+
+#include "platform/Gbk.h"
+#include "support/LocalHttpServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Page(const char *charset, const QString &text, const QString &extra = {})
+{
+    const QString html
+        = QStringLiteral("<html><head><meta charset=\"%1\"></head><body><p>%2</p>%3"
+                         "<script>document.write('脚本运行了')</script></body></html>")
+              .arg(QString::fromLatin1(charset), text, extra);
+    return QByteArrayView(charset) == "gbk" ? ToGbk(html) : html.toUtf8();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, offline_banner_shows_the_default_page_a_new_run_folder_receives)
+{
+    OpenMainWindow();
+    WaitForBanner();
+
+    EXPECT_TRUE(QFile::exists(run.File(QStringLiteral("ad/ad.html"))));
+    EXPECT_TRUE(BannerText().contains(QStringLiteral("欢迎光临自助餐厅")))
+        << BannerText().toStdString();
+}
+
+TEST_F(MainWindowTest, online_without_a_configured_server_the_banner_shows_the_local_page)
+{
+    SetOnlineProbe([] { return true; });
+    configuration.serverBaseUrl.clear();
+    OpenMainWindow();
+    WaitForBanner();
+
+    EXPECT_TRUE(BannerText().contains(QStringLiteral("欢迎光临自助餐厅")))
+        << BannerText().toStdString();
+}
+
+TEST_F(MainWindowTest, offline_banner_shows_the_run_folders_own_page_in_gbk)
+{
+    WriteFile(run.File(QStringLiteral("ad/ad.html")), Page("gbk", QStringLiteral("本店今日特价")));
+    OpenMainWindow();
+    WaitForBanner();
+
+    EXPECT_TRUE(BannerText().contains(QStringLiteral("本店今日特价")))
+        << BannerText().toStdString();
+    EXPECT_FALSE(BannerText().contains(QStringLiteral("脚本运行了")));
+}
+
+TEST_F(MainWindowTest, online_banner_shows_the_servers_page)
+{
+    QTemporaryDir site;
+    WriteFile(site.filePath(QStringLiteral("update/ad/ad.html")),
+              Page("utf-8", QStringLiteral("服务器上的广告")));
+    LocalHttpServer server(site.path());
+    ASSERT_TRUE(server.IsRunning());
+    configuration.serverBaseUrl = server.BaseUrl();
+    SetOnlineProbe([] { return true; });
+
+    OpenMainWindow();
+    WaitForBanner();
+
+    EXPECT_TRUE(BannerText().contains(QStringLiteral("服务器上的广告")))
+        << BannerText().toStdString();
+    EXPECT_FALSE(BannerText().contains(QStringLiteral("欢迎光临自助餐厅")));
+}
+
+TEST_F(MainWindowTest, an_unreachable_server_or_a_missing_page_leaves_an_empty_banner)
+{
+    QTemporaryDir emptySite;
+    LocalHttpServer server(emptySite.path());
+    ASSERT_TRUE(server.IsRunning());
+    SetOnlineProbe([] { return true; });
+
+    for (const QString &base : {server.BaseUrl(), QStringLiteral("http://127.0.0.1:1")}) {
+        configuration.serverBaseUrl = base;
+        MainWindow *w = OpenMainWindow();
+        WaitForBanner();
+        EXPECT_EQ(BannerText().trimmed(), QString()) << base.toStdString();
+        // The window goes on working.
+        w->ui->备忘录编辑框->setPlainText(QStringLiteral("还能写"));
+        EXPECT_EQ(w->StatusText(2), QStringLiteral("张三"));
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, only_a_local_page_may_show_pictures_and_only_from_its_own_folder)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(picture.save(elsewhere.filePath(QStringLiteral("secret.png"))));
+    ASSERT_TRUE(picture.save(run.File(QStringLiteral("ad/logo.png")))
+                || (QDir().mkpath(run.File(QStringLiteral("ad")))
+                    && picture.save(run.File(QStringLiteral("ad/logo.png")))));
+    const QUrl outside = QUrl::fromLocalFile(elsewhere.filePath(QStringLiteral("secret.png")));
+    const QString images
+        = QStringLiteral("<img src=\"logo.png\"><img src=\"%1\">").arg(outside.toString());
+
+    // Local page: its own picture loads, one from another folder does not.
+    WriteFile(run.File(QStringLiteral("ad/ad.html")),
+              Page("utf-8", QStringLiteral("本地"), images));
+    OpenMainWindow();
+    WaitForBanner();
+    QTextDocument *document = window->ui->广告_超文本浏览框->document();
+    EXPECT_TRUE(document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png")))
+                    .isValid());
+    EXPECT_FALSE(document->resource(QTextDocument::ImageResource, outside).isValid());
+    window.reset();
+
+    // Server page: no file of this computer is read for it.
+    QTemporaryDir site;
+    WriteFile(site.filePath(QStringLiteral("update/ad/ad.html")),
+              Page("utf-8", QStringLiteral("远程"), images));
+    LocalHttpServer server(site.path());
+    ASSERT_TRUE(server.IsRunning());
+    configuration.serverBaseUrl = server.BaseUrl();
+    SetOnlineProbe([] { return true; });
+    OpenMainWindow();
+    WaitForBanner();
+    ASSERT_TRUE(BannerText().contains(QStringLiteral("远程")));
+    document = window->ui->广告_超文本浏览框->document();
+    EXPECT_FALSE(document->resource(QTextDocument::ImageResource, outside).isValid());
+}
