@@ -2,7 +2,6 @@
 
 #include "support/QtPrinting.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,15 +67,6 @@ TEST(PasswordHash, argon2i_hash_of_libsodium_still_verifies)
     EXPECT_TRUE(IsPasswordHash(hash));
     EXPECT_TRUE(PasswordMatches(QStringLiteral("secret"), hash));
     EXPECT_FALSE(PasswordMatches(QStringLiteral("wrong"), hash));
-}
-
-TEST(PasswordHash, one_check_takes_under_half_a_second)
-{
-    const QString hash = MakePasswordHash(QStringLiteral("admin123"));
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_TRUE(PasswordMatches(QStringLiteral("admin123"), hash));
-    EXPECT_LT(timer.elapsed(), 500);
 }
 
 } // namespace

@@ -1,0 +1,4 @@
+#pragma once
+
+// Starts the sign-in window and runs the message loop; returns the exit code (0).
+int ProgramEntry();

@@ -1,0 +1,55 @@
+#include "app/FirstStart.h"
+#include "app/ProgramEntry.h"
+#include "app/SetupIni.h"
+#include "data/Configuration.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+namespace {
+
+// The folder given with --run-folder, else the executable's folder.
+QString RunFolderFromArguments(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--run-folder"));
+    if (at >= 0 && at + 1 < arguments.size())
+        return QDir(arguments.at(at + 1)).absolutePath();
+    return QCoreApplication::applicationDirPath();
+}
+
+// For tests that start the real program: every message box is answered OK at once and its
+// text goes to standard error, so that no box waits for a person.
+void InstallAutoAnswerWhenAsked()
+{
+    if (qEnvironmentVariable("BUFFET_AUTO_ANSWER") != QLatin1String("1"))
+        return;
+    DialogResponder responder;
+    responder.message = [](const QString &text, int, const QString &) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        std::fflush(stderr);
+        return MessageAnswer::Ok;
+    };
+    SetDialogResponder(responder);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    InitialiseResources();
+    InstallAutoAnswerWhenAsked();
+
+    runFolder = RunFolderFromArguments(QApplication::arguments());
+    QDir().mkpath(runFolder);
+
+    // Generated secrets that could not be saved must not lock a new database.
+    if (LoadSetupIni())
+        CreateDatabaseWhenMissing();
+    WriteVersionIniWhenMissing();
+
+    return ProgramEntry();
+}

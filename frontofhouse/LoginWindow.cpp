@@ -1,0 +1,285 @@
+#include "frontofhouse/LoginWindow.h"
+
+#include "ui_LoginWindow.h"
+
+#include "data/Booleans.h"
+#include "data/Configuration.h"
+#include "data/PasswordHash.h"
+#include "data/SignedInUser.h"
+#include "frontofhouse/MainWindow.h"
+#include "frontofhouse/PasswordNoticeWindow.h"
+#include "frontofhouse/VersionCheck.h"
+#include "platform/Cipher.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
+#include "platform/SingleInstance.h"
+#include "platform/WindowUtils.h"
+#include "platform/Windows.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+
+namespace {
+constexpr int maxLoginFailures = 3;
+constexpr int capsLockTipMs = 5000;
+} // namespace
+
+LoginWindow::LoginWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::LoginWindow>())
+{
+    ui->setupUi(this);
+    // The window draws its own title strip and close button.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(450, 304);
+    move(50, 50);
+    ui->超级链接框1->hide();
+    RemoveDefaultButtons(this);
+
+    connect(ui->组合框_帐户, &QComboBox::activated, this, &LoginWindow::LoadRememberedLogin);
+    connect(ui->组合框_帐户, &QComboBox::editTextChanged, this, &LoginWindow::ClearRememberedLogin);
+    connect(ui->登录按钮, &QPushButton::clicked, this, &LoginWindow::SubmitLogin);
+    connect(ui->取消按钮, &QPushButton::clicked, this, &LoginWindow::CancelLogin);
+    connect(ui->图形按钮10, &QPushButton::clicked, this, &LoginWindow::CloseLogin);
+    // The links react to the button going down, not to a click.
+    ui->超级链接框4->installEventFilter(this);
+    ui->超级链接框3->installEventFilter(this);
+    ui->超级链接框1->installEventFilter(this);
+
+    LoginWindowCreated();
+}
+
+LoginWindow::~LoginWindow() = default;
+
+QString LoginWindow::InstanceEventName()
+{
+    return QStringLiteral("ppdqpk1001675261917030dwmbkvhka");
+}
+
+QString LoginWindow::ConfigurationIniPath() const
+{
+    return RunFolderPath(QStringLiteral("Configuration.ini"));
+}
+
+void LoginWindow::LoginWindowCreated()
+{
+    SetRoundWindowRegion(this, 15, 15);
+
+    EnsureSingleInstance(InstanceEventName(), true);
+
+    if (!数据库连接1.Connect(DatabaseFilePath(), configuration.databasePassword)) {
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error, {}, this);
+        EndProgram();
+        return;
+    }
+    记录集1.Bind(&数据库连接1);
+
+    const QString iniPath = ConfigurationIniPath();
+    if (!QFile::exists(iniPath)) {
+        QFile file(iniPath);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("\r\n");
+    }
+
+    ui->组合框_帐户->addItems(ReadIniSections(iniPath));
+    ui->组合框_帐户->setCurrentIndex(ui->组合框_帐户->count() > 0 ? 0 : -1);
+
+    LoadRememberedLogin();
+
+    if (IsCapsLockOn()) {
+        // Shown once the window is on screen, so that the tip has something to stand beside.
+        QTimer::singleShot(0, this, [this] {
+            QToolTip::showText(QPoint(x() + 320, y() + 160), QStringLiteral("大写锁定已打开"), this,
+                               {}, capsLockTipMs);
+        });
+    }
+
+    VersionCheckThread();
+}
+
+void LoginWindow::LoadRememberedLogin()
+{
+    const QString iniPath = ConfigurationIniPath();
+    const QString account = ui->组合框_帐户->currentText();
+
+    const QString stored = ReadIniValue(iniPath, account, QStringLiteral("密码"));
+    const std::optional<QString> password = stored.isEmpty()
+        ? std::optional<QString>()
+        : DecipherText(stored, configuration.rememberedPasswordKey);
+    ui->口令编辑框->setText(password.value_or(QString()));
+
+    const QString remembered = ReadIniValue(iniPath, account, QStringLiteral("记忆"));
+    if (remembered == trueText)
+        ui->选择框1->setChecked(true);
+    else if (remembered == falseText)
+        ui->选择框1->setChecked(false);
+}
+
+void LoginWindow::ClearRememberedLogin()
+{
+    ui->口令编辑框->clear();
+    ui->选择框1->setChecked(false);
+}
+
+void LoginWindow::SubmitLogin()
+{
+    const QString account = ui->组合框_帐户->currentText();
+    const QString password = ui->口令编辑框->text();
+    if (password.isEmpty()) {
+        ShowMessage(QStringLiteral("请输入密码"), 0, {}, this);
+        return;
+    }
+
+    QString storedName;
+    QString storedPassword;
+    QString flagsText;
+    QString userType;
+    if (记录集1.Open(QStringLiteral("SELECT 用户姓名, 用户密码, 操作权限, 类型 FROM 登陆表 "
+                                    "WHERE 用户姓名 = ? ORDER BY id"),
+                     {account})
+        && !记录集1.EndOfData()) {
+        storedName = 记录集1.ReadText(QStringLiteral("用户姓名"));
+        storedPassword = 记录集1.ReadText(QStringLiteral("用户密码"));
+        flagsText = 记录集1.ReadText(QStringLiteral("操作权限"));
+        userType = 记录集1.ReadText(QStringLiteral("类型"));
+    }
+    记录集1.Close();
+
+    if (account == storedName && PasswordMatches(password, storedPassword)) {
+        currentUser.permissions = SplitPermissionFlags(flagsText);
+        currentUser.userType = userType;
+        currentUser.userName = storedName;
+
+        const bool remember = ui->选择框1->isChecked();
+        const QString iniPath = ConfigurationIniPath();
+        WriteIniValue(iniPath, account, QStringLiteral("帐户"), account);
+        WriteIniValue(iniPath, account, QStringLiteral("密码"),
+                      remember ? EncipherText(password, configuration.rememberedPasswordKey)
+                               : QString());
+        WriteIniValue(iniPath, account, QStringLiteral("记忆"), BooleanText(remember));
+
+        hide();
+        auto *mainWindow = new MainWindow;
+        mainWindow->show();
+        return;
+    }
+
+    ++loginFailureCount;
+    if (loginFailureCount >= maxLoginFailures) {
+        ShowMessage(QStringLiteral("用户口令不正确，请勿非法登录！"), MessageStyle::Warning,
+                    QStringLiteral("错误"), this);
+        DestroyWindow(this);
+        if (!MainWindow::Instance())
+            EndProgram();
+        return;
+    }
+    ShowMessage(QStringLiteral("用户口令不正确，请重新输入！"), MessageStyle::Information,
+                QStringLiteral("错误"), this);
+}
+
+bool LoginWindow::LoginWindowCloseRequested()
+{
+    if (MainWindow::Instance())
+        return true;
+    EndProgram();
+    return true;
+}
+
+void LoginWindow::closeEvent(QCloseEvent *event)
+{
+    if (LoginWindowCloseRequested())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void LoginWindow::reject()
+{
+    // Esc asks to close, like the close box.
+    close();
+}
+
+void LoginWindow::CancelLogin()
+{
+    DestroyWindow(this);
+    if (!MainWindow::Instance())
+        EndProgram();
+}
+
+void LoginWindow::CloseLogin()
+{
+    CancelLogin();
+}
+
+void LoginWindow::ShowPasswordNotice()
+{
+    PasswordNoticeWindow notice(this);
+    RunModal(&notice);
+}
+
+void LoginWindow::ShowPasswordNoticeFromAbout()
+{
+    ShowPasswordNotice();
+}
+
+bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == ui->超级链接框4) {
+            ShowPasswordNotice();
+            return true;
+        }
+        if (watched == ui->超级链接框3) {
+            ShowPasswordNoticeFromAbout();
+            return true;
+        }
+        if (watched == ui->超级链接框1) {
+            QDesktopServices::openUrl(QUrl(configuration.productWebAddress));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LoginWindow::VersionCheckThread()
+{
+    localVersion = ReadLocalVersion(RunFolderPath(QStringLiteral("update/Version.ini")));
+    const QString serverBaseUrl = configuration.serverBaseUrl;
+    const QString local = localVersion;
+    // The worker only computes; the result travels to the UI thread through the application
+    // object, which outlives this window, and is dropped when the window is gone by then.
+    QPointer<LoginWindow> window(this);
+    QThread *worker = QThread::create([serverBaseUrl, local, window] {
+        const VersionNotice notice = CheckForNewVersion(serverBaseUrl, local);
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, notice] {
+                if (window)
+                    window->ShowVersionNotice(notice);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void LoginWindow::ShowVersionNotice(const VersionNotice &notice)
+{
+    remoteVersion = notice.remoteVersion;
+    localVersion = notice.localVersion;
+    ui->版本信息标签->setText(notice.labelText);
+    ui->版本信息标签->setVisible(notice.labelVisible);
+    if (notice.linkVisible) {
+        ui->超级链接框1->setText(notice.linkText);
+        ui->超级链接框1->show();
+    }
+    emit VersionChecked();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class LoginWindow;
+}
+struct VersionNotice;
+
+// The start window: signs a user in, remembers accounts in Configuration.ini and tells
+// whether the update server has a newer version. After a successful sign-in it stays hidden
+// for the rest of the run.
+class LoginWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit LoginWindow(QWidget *parent = nullptr);
+    ~LoginWindow() override;
+
+    int LoginFailureCount() const { return loginFailureCount; }
+
+    // Name of the single-instance guard.
+    static QString InstanceEventName();
+
+public slots:
+    void LoadRememberedLogin();
+    void ClearRememberedLogin();
+    void SubmitLogin();
+    void CancelLogin();
+    void CloseLogin();
+    void ShowPasswordNotice();
+    void ShowPasswordNoticeFromAbout();
+
+signals:
+    // The version check has written the label or the link.
+    void VersionChecked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void LoginWindowCreated();
+    bool LoginWindowCloseRequested();
+    void VersionCheckThread();
+    void ShowVersionNotice(const VersionNotice &notice);
+    QString ConfigurationIniPath() const;
+
+    std::unique_ptr<Ui::LoginWindow> ui;
+    DatabaseConnection 数据库连接1;
+    Recordset 记录集1;
+    quint8 loginFailureCount = 0;
+    float remoteVersion = 0;
+    QString localVersion;
+};

@@ -1,0 +1,119 @@
+#include "frontofhouse/PurchaseWriter.h"
+
+#include "data/Database.h"
+#include "data/NumberText.h"
+
+#include <optional>
+
+namespace {
+
+// Whether the table still holds the visit the window was opened for.
+bool TableHoldsVisit(DatabaseConnection &connection, const Purchase &purchase, bool &queried)
+{
+    Recordset table;
+    table.Bind(&connection);
+    queried = table.Open(QStringLiteral("SELECT 状态, 流水编号 FROM 桌台 WHERE 编号 = ?"),
+                         {WholeParameter(purchase.tableId)});
+    if (!queried || table.EndOfData())
+        return false;
+    const QString status = table.ReadText(QStringLiteral("状态"));
+    return table.ReadText(QStringLiteral("流水编号")) == purchase.serial
+        && (status == QStringLiteral("使用中") || status == QStringLiteral("超时了"));
+}
+
+// The stored price of the visit's bill; nothing when the bill is not this visit's.
+std::optional<QString> StoredBillPrice(DatabaseConnection &connection, const Purchase &purchase,
+                                       bool &queried)
+{
+    Recordset bill;
+    bill.Bind(&connection);
+    queried = bill.Open(QStringLiteral("SELECT 价格 FROM 账单 WHERE 编号 = ? AND 流水编号 = ?"),
+                        {WholeParameter(purchase.billId), purchase.serial});
+    if (!queried || bill.EndOfData())
+        return std::nullopt;
+    return bill.ReadText(QStringLiteral("价格"));
+}
+
+bool CreditMemberOnPurchase(DatabaseConnection &connection, const Purchase &purchase)
+{
+    if (purchase.memberId.isEmpty())
+        return true;
+    const double amount = TextToNumber(purchase.goodsTotal);
+    return connection.Execute(QStringLiteral("UPDATE 会员 SET 消费积分 = IFNULL(消费积分, 0) + ?, "
+                                             "消费金额 = IFNULL(消费金额, 0) + ? WHERE id = ?"),
+                              {amount, amount, WholeParameter(purchase.memberId)});
+}
+
+// Stock is a decimal text: read the stored value and write the difference as text, so that a
+// sale made meanwhile is not overwritten.
+bool DeductLineStock(DatabaseConnection &connection, const DetailLine &line)
+{
+    const QVariant goodsId = WholeParameter(line.goodsId);
+    Recordset goods;
+    goods.Bind(&connection);
+    if (!goods.Open(QStringLiteral("SELECT 数量 FROM 商品 WHERE 编号 = ?"), {goodsId}))
+        return false;
+    if (goods.EndOfData())
+        return true; // the goods row has gone meanwhile: nothing to lower
+    const double stock = TextToNumber(goods.ReadText(QStringLiteral("数量")));
+    goods.Close();
+    return connection.Execute(QStringLiteral("UPDATE 商品 SET 数量 = ? WHERE 编号 = ?"),
+                              {NumberToText(stock - TextToNumber(line.quantity)), goodsId});
+}
+
+bool InsertDrinkBill(DatabaseConnection &connection, const Purchase &purchase,
+                     const DetailLine &line)
+{
+    return connection.Execute(
+        QStringLiteral("INSERT INTO 酒水账单 (商品名称, 商品价格, 数量, 单位, 流水编号) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {line.goodsName, line.amount, line.quantity, line.unit, purchase.serial});
+}
+
+bool WriteLines(DatabaseConnection &connection, const Purchase &purchase)
+{
+    for (const DetailLine &line : purchase.lines) {
+        if (!DeductLineStock(connection, line))
+            return false;
+    }
+    for (const DetailLine &line : purchase.lines) {
+        if (!InsertDrinkBill(connection, purchase, line))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PurchaseWriteOutcome WritePurchase(DatabaseConnection &connection, const Purchase &purchase)
+{
+    const PurchaseWriteOutcome failed{PurchaseWriteResult::Failed, {}};
+    const PurchaseWriteOutcome visitEnded{PurchaseWriteResult::VisitEnded, {}};
+    if (purchase.serial.isEmpty() || !IsWholeNumberText(purchase.tableId)
+        || !IsWholeNumberText(purchase.billId))
+        return visitEnded;
+
+    DatabaseConnection::Transaction transaction(connection);
+    if (!transaction.IsActive())
+        return failed;
+
+    bool queried = false;
+    if (!TableHoldsVisit(connection, purchase, queried))
+        return queried ? visitEnded : failed;
+    const std::optional<QString> storedPrice = StoredBillPrice(connection, purchase, queried);
+    if (!storedPrice)
+        return queried ? visitEnded : failed;
+
+    const QString newTotal
+        = NumberToText(TextToNumber(*storedPrice) + TextToNumber(purchase.goodsTotal));
+    const bool written
+        = connection.Execute(QStringLiteral("UPDATE 账单 SET 价格 = ? WHERE 编号 = ?"),
+                             {newTotal, WholeParameter(purchase.billId)})
+        && CreditMemberOnPurchase(connection, purchase)
+        && connection.Execute(QStringLiteral("UPDATE 桌台 SET 消费金额 = ? WHERE 编号 = ?"),
+                              {newTotal, WholeParameter(purchase.tableId)})
+        && WriteLines(connection, purchase);
+    if (!written || !transaction.Commit())
+        return failed;
+    return {PurchaseWriteResult::Written, newTotal};
+}

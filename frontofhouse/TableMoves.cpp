@@ -1,0 +1,102 @@
+#include "frontofhouse/TableMoves.h"
+
+#include "data/Database.h"
+#include "data/FloorSelection.h"
+#include "frontofhouse/TableStatus.h"
+
+#include <QStringList>
+
+namespace {
+
+// A table counts as vacant when its status holds the vacant text, as the floor shows it.
+const QString vacantCondition = QStringLiteral("状态 LIKE '%虚席以待%'");
+
+bool ExecuteOneRow(DatabaseConnection &connection, const QString &sql,
+                   const QVariantList &parameters)
+{
+    return connection.Execute(sql, parameters) && connection.ChangedRows() == 1;
+}
+
+} // namespace
+
+bool OpenVacantTables(Recordset &recordset)
+{
+    return recordset.Open(QStringLiteral("SELECT * FROM 桌台 WHERE ") + vacantCondition
+                          + QStringLiteral(" ORDER BY 编号"));
+}
+
+bool MoveTableOccupancy(DatabaseConnection &connection, const TableMove &move)
+{
+    const QVariant target = WholeParameter(move.target);
+    if (!target.isValid())
+        return false;
+    // 账单.桌号 is a text: the number as the floor shows it.
+    const QString targetText = QString::number(target.toLongLong());
+    DatabaseConnection::Transaction transaction(connection);
+    if (!transaction.IsActive())
+        return false;
+    const bool moved
+        = ExecuteOneRow(
+              connection,
+              QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = ?, 时间 = ?, 押金 = ?, "
+                             "消费金额 = ? WHERE 桌号 = ? AND ")
+                  + vacantCondition,
+              {move.status, move.serial, move.startTime, move.deposit, move.amount, target})
+        && ExecuteOneRow(connection,
+                         QStringLiteral("UPDATE 账单 SET 桌号 = ? WHERE 编号 = ? AND 流水编号 = ?"),
+                         {targetText, WholeParameter(move.billId), move.serial})
+        // Only the row that still holds this visit is vacated.
+        && ExecuteOneRow(
+              connection,
+              QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = '', 时间 = '', 押金 = '', "
+                             "消费金额 = '' WHERE 编号 = ? AND 流水编号 = ? "
+                             "AND 状态 IN (?, ?)"),
+              {TableVacant, WholeParameter(move.oldTableId), move.serial, TableInUse,
+               TableTimedOut});
+    return moved && transaction.Commit();
+}
+
+TableNumberAddResult AddTableNumberRow(DatabaseConnection &connection, const QString &number)
+{
+    if (number.isEmpty())
+        return TableNumberAddResult::Empty;
+    const QVariant whole = WholeParameter(number);
+    {
+        // A number that is no whole number matches nothing here and fails the insert below.
+        Recordset duplicates;
+        duplicates.Bind(&connection);
+        if (duplicates.OpenWhere(QStringLiteral("桌台"), QStringLiteral("桌号 = ?"), {whole})
+            && duplicates.RecordCount() > 0)
+            return TableNumberAddResult::Duplicate;
+    }
+    DatabaseConnection::Transaction transaction(connection);
+    if (!transaction.IsActive()
+        || !connection.Execute(QStringLiteral("INSERT INTO 桌台 (桌号) VALUES (?)"), {whole})
+        || !transaction.Commit())
+        return TableNumberAddResult::Failed;
+    return TableNumberAddResult::Added;
+}
+
+bool DeleteTableNumberRow(DatabaseConnection &connection, const QString &number)
+{
+    const QVariant whole = WholeParameter(number);
+    DatabaseConnection::Transaction transaction(connection);
+    if (!transaction.IsActive())
+        return false;
+    QStringList deletedIds;
+    {
+        Recordset rows;
+        rows.Bind(&connection);
+        if (!rows.OpenWhere(QStringLiteral("桌台"), QStringLiteral("桌号 = ?"), {whole}))
+            return false;
+        for (; !rows.EndOfData(); rows.Next())
+            deletedIds << rows.ReadText(QStringLiteral("编号"));
+    }
+    if (deletedIds.isEmpty()
+        || !connection.Execute(QStringLiteral("DELETE FROM 桌台 WHERE 桌号 = ?"), {whole})
+        || connection.ChangedRows() == 0 || !transaction.Commit())
+        return false;
+    if (deletedIds.contains(floorSelection.selectedTableId))
+        floorSelection.valid = false;
+    return true;
+}

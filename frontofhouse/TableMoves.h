@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class DatabaseConnection;
+class Recordset;
+
+// Writes of the change of table and of the table-number list, kept apart from their windows.
+
+// The occupancy of the selected table as the panel shows it, and the vacant table it goes to.
+struct TableMove
+{
+    QString status; // 使用中 or 超时了
+    QString serial; // 流水编号 of the visit
+    QString startTime; // 时间 as stored
+    QString deposit; // 押金
+    QString amount; // the bill total, the target's 消费金额
+    QString oldTableId; // 桌台.编号 of the table left
+    QString billId; // 账单.编号 of the visit's bill row
+    QString target; // 桌号 of the table moved to
+};
+
+// Opens the vacant tables on the recordset, in key order.
+bool OpenVacantTables(Recordset &recordset);
+
+// Moves the occupancy in one transaction: the target, still vacant, takes it; the visit's bill
+// names the target; the old table, still holding the visit, is vacated and keeps its 桌号.
+// Each of the three statements must change exactly one row, or nothing is written.
+bool MoveTableOccupancy(DatabaseConnection &connection, const TableMove &move);
+
+enum class TableNumberAddResult { Added, Empty, Duplicate, Failed };
+
+// Adds a vacant table under a new number. Numbers are whole and unique ("010" is 10): a
+// number already present is a duplicate; a text that is no whole number fails.
+TableNumberAddResult AddTableNumberRow(DatabaseConnection &connection, const QString &number);
+
+// Deletes the table with this number, whatever its state; its bills and goods lines stay. False
+// when no table was deleted. Deleting the selected table voids the floor's selection.
+bool DeleteTableNumberRow(DatabaseConnection &connection, const QString &number);

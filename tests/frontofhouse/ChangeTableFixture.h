@@ -1,0 +1,148 @@
+#pragma once
+
+#include "MainWindowFixture.h"
+
+#include "data/Database.h"
+#include "data/FloorSelection.h"
+#include "data/SharedDatabase.h"
+#include "frontofhouse/TableStatus.h"
+#include "platform/Clock.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+// The main window on a new database (tables 1 to 12, all vacant) whose tables the test gives
+// visits and statuses, with the clock at 2024-05-06 12:30:15 so that no floor refresh falls
+// due while a test runs.
+class TableFloorTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SetClockForTests([] { return QDateTime(QDate(2024, 5, 6), QTime(12, 30, 15)); });
+        ASSERT_TRUE(db.Connect(DatabaseFilePath(), configuration.databasePassword));
+        floorSelection = {};
+    }
+
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        db.Close();
+        floorSelection = {};
+        SetClockForTests({});
+    }
+
+    void Exec(const QString &sql, const QVariantList &parameters = {})
+    {
+        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
+    }
+
+    QString Value(const QString &sql, const QVariantList &parameters = {})
+    {
+        Recordset rows;
+        rows.Bind(&db);
+        if (!rows.Open(sql, parameters) || rows.EndOfData())
+            return {};
+        return rows.ReadText(rows.ColumnNames().value(0));
+    }
+
+    // Every row of a table as text, for before/after comparisons.
+    QStringList Dump(const QString &table)
+    {
+        Recordset rows;
+        rows.Bind(&db);
+        if (!rows.Open(table))
+            return {QStringLiteral("cannot open ") + table};
+        QStringList dump;
+        for (; !rows.EndOfData(); rows.Next()) {
+            QStringList cells;
+            for (const QString &column : rows.ColumnNames())
+                cells << rows.ReadText(column);
+            dump << cells.join(QLatin1Char('|'));
+        }
+        return dump;
+    }
+
+    QStringList DumpVisitTables()
+    {
+        return Dump(QStringLiteral("桌台")) + Dump(QStringLiteral("账单"))
+            + Dump(QStringLiteral("酒水账单"));
+    }
+
+    // A visit on table `number` with its bill (total as 价格) and two goods lines.
+    void PutVisit(int number, const QString &status, const QString &serial, const QString &start,
+                  const QString &deposit, const QString &total)
+    {
+        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = ?, 时间 = ?, 押金 = ?, "
+                            "消费金额 = ? WHERE 桌号 = ?"),
+             {status, serial, start, deposit, total, number});
+        Exec(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, 流水编号) "
+                            "VALUES (?, '2', '2', '0', ?, ?, ?)"),
+             {QString::number(number), total, deposit, serial});
+        for (const char *goods : {"可乐", "啤酒"}) {
+            Exec(QStringLiteral("INSERT INTO 酒水账单 (商品名称, 商品价格, 数量, 单位, 流水编号) "
+                                "VALUES (?, '6', '2', '瓶', ?)"),
+                 {QString::fromUtf8(goods), serial});
+        }
+    }
+
+    void SetStatus(int number, const QString &status)
+    {
+        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = ? WHERE 桌号 = ?"), {status, number});
+    }
+
+    QString TableRow(int number)
+    {
+        return Value(QStringLiteral("SELECT 状态 || '|' || IFNULL(流水编号, '') || '|' || "
+                                    "IFNULL(时间, '') || '|' || IFNULL(押金, '') || '|' || "
+                                    "IFNULL(消费金额, '') || '|' || 编号 || '|' || "
+                                    "IFNULL(座位, '') FROM 桌台 WHERE 桌号 = ?"),
+                     {number});
+    }
+
+    // The cashier refreshes the floor and picks the table.
+    void Select(int number)
+    {
+        window->RefreshFloor();
+        QTreeWidget *seats = window->ui->隐藏座号列表框;
+        for (int row = 0; row < seats->topLevelItemCount(); ++row) {
+            if (seats->topLevelItem(row)->text(1) == QString::number(number)) {
+                window->ui->房间列表框1->setCurrentRow(-1);
+                window->ui->房间列表框1->setCurrentRow(row);
+                ASSERT_EQ(floorSelection.selectedTableId, seats->topLevelItem(row)->text(0));
+                return;
+            }
+        }
+        ADD_FAILURE() << "table " << number << " is not on the floor";
+    }
+
+    // Table numbers the floor shows, when the floor is filled.
+    QStringList FloorNumbers() const
+    {
+        QStringList numbers;
+        for (int row = 0; row < window->ui->房间列表框1->count(); ++row)
+            numbers << window->ui->房间列表框1->item(row)->text();
+        return numbers;
+    }
+
+    // The status each floor entry shows, by table number.
+    QString FloorStatus(int number) const
+    {
+        const auto found
+            = window->ui->房间列表框1->findItems(QString::number(number), Qt::MatchExactly);
+        return found.isEmpty() ? QString() : found.first()->data(tableListStatusRole).toString();
+    }
+
+    // Makes updates of the table fail where the condition holds (a full disk, a lock).
+    void RefuseUpdates(const QString &table, const QString &when)
+    {
+        Exec(QStringLiteral("CREATE TRIGGER 测试拒绝 BEFORE UPDATE ON ") + table
+             + QStringLiteral(" WHEN ") + when
+             + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    }
+
+    DatabaseConnection db;
+};

@@ -1,0 +1,520 @@
+#include "MainWindowFixture.h"
+
+#include "data/Database.h"
+#include "data/FloorSelection.h"
+#include "data/Settings.h"
+#include "data/SharedDatabase.h"
+#include "frontofhouse/PickedGoods.h"
+#include "frontofhouse/PosTicket.h"
+#include "frontofhouse/PurchaseKeypad.h"
+#include "frontofhouse/PurchaseWindow.h"
+#include "platform/MessageBox.h"
+#include "platform/TextPrinter.h"
+#include "platform/Windows.h"
+
+#include "ui_MainWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+
+const QString serial = QStringLiteral("2024050001");
+const QString startTime = QStringLiteral("2024年05月06日12时00分00秒");
+const QString noticeTitle = QStringLiteral("提示信息！");
+
+// A unit of the window itself, never the keypad's units of the same names.
+template<typename Unit> Unit *UnitIn(QWidget *window, const char *name)
+{
+    for (Unit *unit : window->findChildren<Unit *>(QString::fromUtf8(name))) {
+        if (unit->window() == window)
+            return unit;
+    }
+    ADD_FAILURE() << "no unit " << name;
+    return nullptr;
+}
+
+QString Text(QWidget *window, const char *name)
+{
+    QWidget *unit = UnitIn<QWidget>(window, name);
+    return unit ? unit->property("text").toString() : QString();
+}
+
+void Type(QWidget *window, const char *name, const QString &text)
+{
+    UnitIn<QLineEdit>(window, name)->setText(text);
+}
+
+// A double-click as a mouse delivers it: a click, then the double-click event on the row.
+void DoubleClick(QTreeWidget *list, QTreeWidgetItem *row)
+{
+    const QPoint where = list->visualItemRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
+}
+
+QStringList Column(QTreeWidget *list, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        cells << list->topLevelItem(row)->text(column);
+    return cells;
+}
+
+// Table 3 in use after a sale (serial 2024050001, bill of 130), goods to pick and a member
+// with card 8001; the main window shows the visit as the floor's double-click leaves it.
+class PurchaseWindowTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        databasePath = DatabaseFilePath();
+        ASSERT_TRUE(db.Connect(databasePath, configuration.databasePassword));
+        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = '使用中', 流水编号 = ?, 时间 = ?, "
+                            "消费金额 = '130', 押金 = '20' WHERE 编号 = 3"),
+             {serial, startTime});
+        Exec(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, 流水编号) "
+                            "VALUES ('3', '2', '2', '0', '130', '20', ?)"),
+             {serial});
+        billId = QString::number(db.LastInsertId());
+        AddGoods(QStringLiteral("可乐"), QStringLiteral("3"), QStringLiteral("8"),
+                 QStringLiteral("KL"));
+        AddGoods(QStringLiteral("雪碧"), QStringLiteral("4"), QStringLiteral("20"),
+                 QStringLiteral("XB"));
+        AddGoods(QStringLiteral("冰红茶"), QStringLiteral("3"), QStringLiteral("0"),
+                 QStringLiteral("BHC"));
+        Exec(QStringLiteral("INSERT INTO 会员 (卡号, 姓名, 消费积分, 消费次数, 消费金额) "
+                            "VALUES ('8001', '李四', 10, 2, 100)"));
+        SetTextPrinterPdfFile(run.File(QStringLiteral("ticket.pdf")));
+
+        OpenMainWindow();
+        ShowVisitOnPanel();
+    }
+
+    void TearDown() override
+    {
+        SetTextPrinterPdfFile({});
+        floorSelection = {};
+        MainWindowTest::TearDown();
+        db.Close();
+        sharedDatabase.记录集1.Close();
+        sharedDatabase.会员记录集.Close();
+        sharedDatabase.数据库连接1.Close();
+        sharedDatabase.结算数据库连接.Close();
+        sharedDatabase.会员数据库连接.Close();
+        DatabaseConnection::ClosePhysicalFile(databasePath);
+    }
+
+    // Selects a table on the floor, as a click on its picture does.
+    void SelectOnFloor(const QString &tableNumber)
+    {
+        QListWidget *floor = window->ui->房间列表框1;
+        for (int row = 0; row < floor->count(); ++row) {
+            if (floor->item(row)->text() == tableNumber) {
+                floor->setCurrentRow(row);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no table " << tableNumber.toStdString();
+    }
+
+    void ShowVisitOnPanel()
+    {
+        SelectOnFloor(QStringLiteral("3"));
+        ASSERT_EQ(window->ui->流水->text(), serial);
+        ASSERT_EQ(window->ui->合计金额->text(), QStringLiteral("130"));
+    }
+
+    void Exec(const QString &sql, const QVariantList &parameters = {})
+    {
+        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
+    }
+
+    void AddGoods(const QString &name, const QString &price, const QString &stock,
+                  const QString &pinyin)
+    {
+        Exec(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位, 拼音, 提供商姓名, "
+                            "提供商电话) VALUES (?, ?, ?, '瓶', ?, '王五', '13800000000')"),
+             {name, price, stock, pinyin});
+    }
+
+    QString Value(const QString &sql)
+    {
+        Recordset rows;
+        rows.Bind(&db);
+        if (!rows.Open(sql) || rows.EndOfData())
+            return {};
+        return rows.ReadText(rows.ColumnNames().value(0));
+    }
+
+    QStringList Dump()
+    {
+        QStringList all;
+        for (const char *table : {"桌台", "账单", "酒水账单", "商品", "会员"}) {
+            Recordset rows;
+            rows.Bind(&db);
+            rows.Open(QString::fromUtf8(table));
+            for (; !rows.EndOfData(); rows.Next()) {
+                QStringList cells;
+                for (const QString &column : rows.ColumnNames())
+                    cells << rows.ReadText(column);
+                all << cells.join(QLatin1Char('|'));
+            }
+        }
+        return all;
+    }
+
+    // Opens the purchase window by the floor's double-click on table 3 and hands it to the
+    // driver; the window is gone when this returns.
+    void RunPurchaseWindow(const std::function<void(PurchaseWindow *)> &drive)
+    {
+        bool driven = false;
+        dialogs.QueueModal([&](QDialog *dialog) {
+            dialog->show();
+            driven = true;
+            drive(qobject_cast<PurchaseWindow *>(dialog));
+            return int(QDialog::Rejected);
+        });
+        window->TableListDoubleClicked();
+        if (!driven) // the floor does not open the window itself yet
+            OpenPurchaseWindow(*window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(driven);
+        EXPECT_EQ(FindOpenWindow<PurchaseWindow>(), nullptr);
+    }
+
+    QTreeWidgetItem *GoodsRow(PurchaseWindow *purchase, const QString &name)
+    {
+        QTreeWidget *list = UnitIn<QTreeWidget>(purchase, "商品列表");
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            if (list->topLevelItem(row)->text(1) == name)
+                return list->topLevelItem(row);
+        }
+        ADD_FAILURE() << "no goods row " << name.toStdString();
+        return nullptr;
+    }
+
+    PurchaseKeypad *Pick(PurchaseWindow *purchase, const QString &name)
+    {
+        DoubleClick(UnitIn<QTreeWidget>(purchase, "商品列表"), GoodsRow(purchase, name));
+        return PurchaseKeypad::Instance();
+    }
+
+    // Picks the goods and gives the quantity on the keypad's digit buttons, then OK.
+    void Add(PurchaseWindow *purchase, const QString &name, const QString &digits)
+    {
+        PurchaseKeypad *keypad = Pick(purchase, name);
+        ASSERT_NE(keypad, nullptr) << name.toStdString();
+        for (const QChar digit : digits) {
+            const int button = digit == u'0' ? 10 : digit.digitValue();
+            QTest::mouseClick(
+                UnitIn<QAbstractButton>(
+                    keypad, QStringLiteral("超级按钮%1").arg(button).toUtf8().constData()),
+                Qt::LeftButton);
+        }
+        QTest::mouseClick(UnitIn<QAbstractButton>(keypad, "确定"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(PurchaseKeypad::Instance(), nullptr);
+    }
+
+    // 雪碧 ×2 at 4 and 可乐 ×4 at 3.
+    void AddTwentyOfDrinks(PurchaseWindow *purchase)
+    {
+        Add(purchase, QStringLiteral("雪碧"), QStringLiteral("2"));
+        Add(purchase, QStringLiteral("可乐"), QStringLiteral("4"));
+    }
+
+    static void Settle(QPointer<PurchaseWindow> purchase)
+    {
+        UnitIn<QPushButton>(purchase, "按钮1")->click();
+    }
+
+    QString databasePath;
+    DatabaseConnection db;
+    QString billId;
+};
+
+TEST_F(PurchaseWindowTest, purchase_with_member_raises_bill_table_points_and_lowers_stock)
+{
+    currentSettings.autoPrintTicket = QStringLiteral("真");
+    const int jobsBefore = TextPrinterJobCount();
+
+    RunPurchaseWindow([&](PurchaseWindow *purchase) {
+        EXPECT_EQ(purchase->windowTitle(), QStringLiteral("购买商品窗口"));
+        EXPECT_EQ(Text(purchase, "传递消费"), QStringLiteral("130"));
+        AddTwentyOfDrinks(purchase);
+        EXPECT_EQ(Text(purchase, "酒水"), QStringLiteral("20"));
+        QTreeWidget *lines = UnitIn<QTreeWidget>(purchase, "商品明细表");
+        EXPECT_EQ(Column(lines, 1), (QStringList{QStringLiteral("雪碧"), QStringLiteral("可乐")}));
+        EXPECT_EQ(Column(lines, 2), (QStringList{QStringLiteral("8"), QStringLiteral("12")}));
+
+        Type(purchase, "刷卡编辑框", QStringLiteral("8001"));
+        EXPECT_EQ(Text(purchase, "会员姓名_编辑框"), QStringLiteral("李四"));
+        EXPECT_EQ(Text(purchase, "会员积分_编辑框"), QStringLiteral("10"));
+        // Only an empty received box is refused: 1 against a purchase of 20 is taken.
+        Type(purchase, "编辑框1", QStringLiteral("1"));
+        Settle(purchase);
+    });
+
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("购买成功")});
+    EXPECT_EQ(dialogs.Messages().value(0).style, 0);
+    EXPECT_EQ(purchaseNewBillTotal, QStringLiteral("150"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 消费金额 FROM 桌台 WHERE 编号 = 3")),
+              QStringLiteral("150"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(商品名称 || '=' || 数量, ',') FROM "
+                                   "(SELECT * FROM 商品 ORDER BY 编号)")),
+              QStringLiteral("可乐=4,雪碧=18,冰红茶=0"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(商品名称 || ',' || 商品价格 || ',' || "
+                                   "数量 || ',' || 流水编号, ';') FROM "
+                                   "(SELECT * FROM 酒水账单 ORDER BY 编号)")),
+              QStringLiteral("雪碧,8,2,2024050001;可乐,12,4,2024050001"));
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT 消费积分 || '/' || 消费次数 || '/' || 消费金额 FROM 会员")),
+        QStringLiteral("30.0/2/120.0"));
+    EXPECT_EQ(window->ui->合计金额->text(), QStringLiteral("150"));
+    EXPECT_EQ(Column(window->ui->商品明细表, 1),
+              (QStringList{QStringLiteral("雪碧"), QStringLiteral("可乐")}));
+    EXPECT_EQ(TextPrinterJobCount(), jobsBefore + 1);
+}
+
+TEST_F(PurchaseWindowTest, purchase_ticket_prints_this_purchase_with_the_captured_visit)
+{
+    Settings settings;
+    settings.ticketTitle = QStringLiteral("欢迎光临");
+    settings.ticketSeparator = QStringLiteral("----");
+    settings.ticketBottomInfo = QStringLiteral("谢谢惠顾");
+    settings.ticketHotline = QStringLiteral("订餐电话：123");
+    settings.ticketOtherInfo = QStringLiteral("再见");
+    const QString expected = QStringList{
+        QString(),
+        QStringLiteral("            欢迎光临"),
+        QStringLiteral("----"),
+        QStringLiteral("     此票据不被作为结算使用 "),
+        QStringLiteral("  订餐电话：123"),
+        QString(),
+        QStringLiteral("----"),
+        QStringLiteral("  编号：2024050001"),
+        QStringLiteral("  日期：2024年05月06日12时00分00秒"),
+        QString(),
+        QStringLiteral("----"),
+        QStringLiteral("  名称         数量       价格"),
+        QString(),
+        QStringLiteral("----"),
+        QStringLiteral("  雪碧       2      8"),
+        QStringLiteral("  可乐       4      12"),
+        QString(),
+        QStringLiteral("----"),
+        QStringLiteral("  合    计：20"),
+        QString(),
+        QStringLiteral("----"),
+        QStringLiteral("  谢谢惠顾"),
+        QStringLiteral("  订餐电话：123"),
+        QStringLiteral("  再见"),
+    }.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+
+    RunPurchaseWindow([&](PurchaseWindow *purchase) {
+        AddTwentyOfDrinks(purchase);
+        // The panel moves on to another table meanwhile: the ticket keeps the captured visit.
+        window->ui->流水->setText(QStringLiteral("2024050009"));
+        window->ui->开始时间->setText(QString());
+        EXPECT_EQ(PurchaseTicketText(purchase->PurchaseTicket(), settings), expected);
+        purchase->close();
+    });
+}
+
+TEST_F(PurchaseWindowTest, settling_refuses_without_goods_or_amount_received)
+{
+    currentSettings.autoPrintTicket = QStringLiteral("真");
+    const int jobsBefore = TextPrinterJobCount();
+    const QStringList before = Dump();
+
+    RunPurchaseWindow([&](QPointer<PurchaseWindow> purchase) {
+        Type(purchase, "编辑框1", QStringLiteral("100"));
+        Settle(purchase);
+        ASSERT_TRUE(purchase && purchase->isVisible());
+        Add(purchase, QStringLiteral("可乐"), QStringLiteral("1"));
+        Type(purchase, "编辑框1", QString());
+        Settle(purchase);
+        ASSERT_TRUE(purchase && purchase->isVisible());
+        purchase->close(); // closing writes nothing
+    });
+
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("亲您没有添加商品噢"));
+    EXPECT_EQ(dialogs.Messages()[1].text, QStringLiteral("亲您没有收款噢"));
+    for (const ScriptedDialogs::Message &message : dialogs.Messages()) {
+        EXPECT_EQ(message.style, 64);
+        EXPECT_EQ(message.title, noticeTitle);
+    }
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(TextPrinterJobCount(), jobsBefore);
+}
+
+TEST_F(PurchaseWindowTest, goods_without_stock_are_refused_at_the_pick)
+{
+    Exec(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 提供商姓名, 提供商电话) "
+                        "VALUES ('半瓶', '3', '0.5', '赵六', '139'), "
+                        "('欠货', '3', '-2', '赵六', '139')"));
+    RunPurchaseWindow([&](PurchaseWindow *purchase) {
+        for (const char *name : {"冰红茶", "半瓶"}) {
+            SCOPED_TRACE(name);
+            dialogs.ClearMessages();
+            EXPECT_EQ(Pick(purchase, QString::fromUtf8(name)), nullptr);
+            ASSERT_EQ(dialogs.Messages().size(), 1);
+            EXPECT_EQ(dialogs.Messages()[0].title, QStringLiteral("库存不足"));
+            EXPECT_EQ(dialogs.Messages()[0].style, 64);
+            EXPECT_EQ(purchasePickedGoods.goodsName, QString::fromUtf8(name));
+        }
+        EXPECT_EQ(dialogs.LastMessage(),
+                  QStringLiteral("半瓶库存不足现在剩余0件\r\n请联系提供商进货\r\n赵六：139"));
+
+        // A stock below zero reaches the keypad, whose own test refuses any quantity.
+        dialogs.ClearMessages();
+        PurchaseKeypad *keypad = Pick(purchase, QStringLiteral("欠货"));
+        ASSERT_NE(keypad, nullptr);
+        QTest::mouseClick(UnitIn<QAbstractButton>(keypad, "超级按钮1"), Qt::LeftButton);
+        QTest::mouseClick(UnitIn<QAbstractButton>(keypad, "确定"), Qt::LeftButton);
+        EXPECT_EQ(dialogs.LastMessage(),
+                  QStringLiteral("欠货库存不足剩余-2\r\n请联系提供商进货\r\n赵六：139"));
+        EXPECT_EQ(UnitIn<QTreeWidget>(purchase, "商品明细表")->topLevelItemCount(), 0);
+        purchase->close();
+    });
+}
+
+TEST_F(PurchaseWindowTest, search_and_removal_of_goods_lines)
+{
+    RunPurchaseWindow([&](PurchaseWindow *purchase) {
+        QTreeWidget *goods = UnitIn<QTreeWidget>(purchase, "商品列表");
+        EXPECT_EQ(Column(goods, 1).size(), 3);
+        const struct
+        {
+            const char *text;
+            QStringList names;
+        } searches[] = {
+            {"L", {QStringLiteral("可乐")}},
+            {"B", {QStringLiteral("雪碧"), QStringLiteral("冰红茶")}},
+            {"ZZ", {}},
+            {"%", {}}, // taken literally
+            {"", {QStringLiteral("可乐"), QStringLiteral("雪碧"), QStringLiteral("冰红茶")}},
+        };
+        for (const auto &search : searches) {
+            Type(purchase, "编辑框6", QString::fromUtf8(search.text));
+            EXPECT_EQ(Column(goods, 1), search.names) << search.text;
+        }
+
+        AddTwentyOfDrinks(purchase);
+        QTreeWidget *lines = UnitIn<QTreeWidget>(purchase, "商品明细表");
+        DoubleClick(lines, lines->topLevelItem(0));
+        EXPECT_EQ(Column(lines, 1), QStringList{QStringLiteral("可乐")});
+        EXPECT_EQ(Text(purchase, "酒水"), QStringLiteral("12"));
+        purchase->close();
+    });
+}
+
+TEST_F(PurchaseWindowTest, member_card_is_taken_literally_and_no_member_is_credited_without_one)
+{
+    const QString memberBefore
+        = Value(QStringLiteral("SELECT 消费积分 || '/' || 消费金额 FROM 会员"));
+    ASSERT_EQ(currentSettings.autoPrintTicket, QStringLiteral("假"));
+    const int jobsBefore = TextPrinterJobCount();
+    RunPurchaseWindow([&](QPointer<PurchaseWindow> purchase) {
+        Type(purchase, "刷卡编辑框", QStringLiteral("8001"));
+        EXPECT_EQ(Text(purchase, "会员卡号_编辑框"), QStringLiteral("8001"));
+        for (const char *card : {"800%", "800_", "9999"}) {
+            Type(purchase, "刷卡编辑框", QString::fromUtf8(card));
+            EXPECT_EQ(Text(purchase, "会员姓名_编辑框"), QString()) << card;
+            EXPECT_EQ(Text(purchase, "会员卡号_编辑框"), QString()) << card;
+        }
+        Add(purchase, QStringLiteral("可乐"), QStringLiteral("2"));
+        Type(purchase, "编辑框1", QStringLiteral("6"));
+        Settle(purchase);
+        EXPECT_FALSE(purchase && purchase->isVisible());
+    });
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("购买成功")});
+    EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("136"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 消费积分 || '/' || 消费金额 FROM 会员")), memberBefore);
+    EXPECT_EQ(TextPrinterJobCount(), jobsBefore); // printing is off
+}
+
+TEST_F(PurchaseWindowTest, window_keeps_its_visit_when_the_floor_moves_on)
+{
+    RunPurchaseWindow([&](QPointer<PurchaseWindow> purchase) {
+        AddTwentyOfDrinks(purchase);
+        Type(purchase, "编辑框1", QStringLiteral("20"));
+        // A minute refresh, then table 1 selected on the floor.
+        window->RefreshFloor();
+        SelectOnFloor(QStringLiteral("1"));
+        ASSERT_EQ(floorSelection.selectedTableId, QStringLiteral("1"));
+        Settle(purchase);
+    });
+
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("购买成功")});
+    EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(编号 || ':' || 消费金额, ',') FROM "
+                                   "(SELECT * FROM 桌台 WHERE 编号 IN (1, 3) ORDER BY 编号)")),
+              QStringLiteral("1:,3:150"));
+    // The panel shows table 1 now: its total is not this visit's.
+    EXPECT_EQ(window->ui->合计金额->text(), QString());
+}
+
+TEST_F(PurchaseWindowTest, table_cleared_while_the_window_is_open_refuses_the_purchase)
+{
+    QStringList afterClearing;
+    RunPurchaseWindow([&](QPointer<PurchaseWindow> purchase) {
+        AddTwentyOfDrinks(purchase);
+        Type(purchase, "编辑框1", QStringLiteral("20"));
+        // Cleared meanwhile: vacant, the bill closed at its price less the deposit.
+        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = '虚席以待', 流水编号 = '', 时间 = '', "
+                            "押金 = '', 消费金额 = '' WHERE 编号 = 3"));
+        Exec(QStringLiteral("UPDATE 账单 SET 价格 = '110', 押金 = ''"));
+        afterClearing = Dump();
+        Settle(purchase);
+        ASSERT_TRUE(purchase && purchase->isVisible());
+        purchase->close();
+    });
+
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].title, QStringLiteral("购买失败"));
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains(QStringLiteral("已清台或换台")));
+    EXPECT_EQ(Dump(), afterClearing);
+    EXPECT_EQ(window->ui->合计金额->text(), QStringLiteral("130"));
+}
+
+TEST_F(PurchaseWindowTest, second_press_while_settling_does_nothing)
+{
+    QPointer<PurchaseWindow> open;
+    QStringList messages;
+    DialogResponder responder;
+    responder.message = [&](const QString &text, int, const QString &) {
+        messages << text;
+        if (text == QStringLiteral("购买成功") && open)
+            Settle(open); // pressed again while the success message is up
+        return 0;
+    };
+    responder.modal = [&](QDialog *dialog) {
+        dialog->show();
+        open = qobject_cast<PurchaseWindow *>(dialog);
+        AddTwentyOfDrinks(open);
+        Type(open, "编辑框1", QStringLiteral("20"));
+        Settle(open);
+        return int(QDialog::Rejected);
+    };
+    SetDialogResponder(responder);
+    window->TableListDoubleClicked();
+    if (!open) // the floor does not open the window itself yet
+        OpenPurchaseWindow(*window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(messages, QStringList{QStringLiteral("购买成功")});
+    EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM 酒水账单")), QStringLiteral("2"));
+}
+
+} // namespace

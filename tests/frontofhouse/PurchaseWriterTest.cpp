@@ -1,0 +1,198 @@
+#include "frontofhouse/PurchaseWriter.h"
+#include "data/Configuration.h"
+#include "data/Database.h"
+#include "support/QtPrinting.h"
+#include "support/TempRunFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString serial = QStringLiteral("2024050001");
+
+// Table 3 in use with its bill of 130 (serial 2024050001), 可乐 (stock 8) and 雪碧 (stock 20),
+// and a member with 10 points, 2 visits and 100 spent.
+class PurchaseWriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        databasePath = run.CreateDatabase();
+        ASSERT_TRUE(db.Connect(databasePath, configuration.databasePassword));
+        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = '使用中', 流水编号 = ?, 时间 = ?, "
+                            "消费金额 = '130', 押金 = '20' WHERE 编号 = 3"),
+             {serial, QStringLiteral("2024年05月06日12时00分00秒")});
+        Exec(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, 流水编号) "
+                            "VALUES ('3', '2', '2', '0', '130', '20', ?)"),
+             {serial});
+        billId = QString::number(db.LastInsertId());
+        colaId = AddGoods(QStringLiteral("可乐"), QStringLiteral("8"));
+        spriteId = AddGoods(QStringLiteral("雪碧"), QStringLiteral("20"));
+        Exec(QStringLiteral("INSERT INTO 会员 (卡号, 姓名, 消费积分, 消费次数, 消费金额) "
+                            "VALUES ('8001', '李四', 10, 2, 100)"));
+        memberId = QString::number(db.LastInsertId());
+    }
+
+    void TearDown() override
+    {
+        db.Close();
+        DatabaseConnection::ClosePhysicalFile(databasePath);
+    }
+
+    void Exec(const QString &sql, const QVariantList &parameters = {})
+    {
+        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
+    }
+
+    QString AddGoods(const QString &name, const QString &stock)
+    {
+        db.Execute(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位) "
+                                  "VALUES (?, '3', ?, '瓶')"),
+                   {name, stock});
+        return QString::number(db.LastInsertId());
+    }
+
+    QString Value(const QString &sql)
+    {
+        Recordset rows;
+        rows.Bind(&db);
+        if (!rows.Open(sql) || rows.EndOfData())
+            return {};
+        return rows.ReadText(rows.ColumnNames().value(0));
+    }
+
+    QStringList Dump()
+    {
+        QStringList all;
+        for (const char *table : {"桌台", "账单", "酒水账单", "商品", "会员"}) {
+            Recordset rows;
+            rows.Bind(&db);
+            rows.Open(QString::fromUtf8(table));
+            for (; !rows.EndOfData(); rows.Next()) {
+                QStringList cells;
+                for (const QString &column : rows.ColumnNames())
+                    cells << rows.ReadText(column);
+                all << cells.join(QLatin1Char('|'));
+            }
+        }
+        return all;
+    }
+
+    // 雪碧 ×2 for 8 and 可乐 ×4 for 12, with the stocks seen when they were picked.
+    Purchase TwentyOfDrinks() const
+    {
+        return {QStringLiteral("3"),
+                billId,
+                serial,
+                QStringLiteral("20"),
+                memberId,
+                {{spriteId, QStringLiteral("雪碧"), QStringLiteral("8"), QStringLiteral("2"),
+                  QStringLiteral("瓶"), QStringLiteral("20")},
+                 {colaId, QStringLiteral("可乐"), QStringLiteral("12"), QStringLiteral("4"),
+                  QStringLiteral("瓶"), QStringLiteral("8")}}};
+    }
+
+    TempRunFolder run;
+    QString databasePath;
+    DatabaseConnection db;
+    QString billId, colaId, spriteId, memberId;
+};
+
+TEST_F(PurchaseWriterTest, writes_bill_member_table_stock_and_goods_lines)
+{
+    const PurchaseWriteOutcome outcome = WritePurchase(db, TwentyOfDrinks());
+
+    ASSERT_EQ(outcome.result, PurchaseWriteResult::Written);
+    EXPECT_EQ(outcome.newBillTotal, QStringLiteral("150"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 消费金额 FROM 桌台 WHERE 编号 = 3")),
+              QStringLiteral("150"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 数量 FROM 商品 WHERE 商品名称 = '可乐'")),
+              QStringLiteral("4"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 数量 FROM 商品 WHERE 商品名称 = '雪碧'")),
+              QStringLiteral("18"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(商品名称 || ',' || 商品价格 || ',' || "
+                                   "数量 || ',' || 单位 || ',' || 流水编号, ';') FROM "
+                                   "(SELECT * FROM 酒水账单 ORDER BY 编号)")),
+              QStringLiteral("雪碧,8,2,瓶,2024050001;可乐,12,4,瓶,2024050001"));
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT 消费积分 || '/' || 消费次数 || '/' || 消费金额 FROM 会员")),
+        QStringLiteral("30.0/2/120.0"));
+    // Deposit and the other tables' rows stay as they were.
+    EXPECT_EQ(Value(QStringLiteral("SELECT 押金 FROM 账单")), QStringLiteral("20"));
+}
+
+TEST_F(PurchaseWriterTest, raises_bill_and_lowers_stock_from_the_stored_values)
+{
+    // Another till sold meanwhile: the bill and the stock moved after the goods were picked.
+    Exec(QStringLiteral("UPDATE 账单 SET 价格 = '140'"));
+    Exec(QStringLiteral("UPDATE 商品 SET 数量 = '6' WHERE 商品名称 = '可乐'"));
+    Purchase purchase = TwentyOfDrinks();
+    purchase.memberId.clear();
+
+    const PurchaseWriteOutcome outcome = WritePurchase(db, purchase);
+
+    ASSERT_EQ(outcome.result, PurchaseWriteResult::Written);
+    EXPECT_EQ(outcome.newBillTotal, QStringLiteral("160"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 消费金额 FROM 桌台 WHERE 编号 = 3")),
+              QStringLiteral("160"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 数量 FROM 商品 WHERE 商品名称 = '可乐'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 消费积分 || '/' || 消费金额 FROM 会员")),
+              QStringLiteral("10.0/100.0"));
+}
+
+TEST_F(PurchaseWriterTest, a_timed_out_table_takes_purchases)
+{
+    Exec(QStringLiteral("UPDATE 桌台 SET 状态 = '超时了' WHERE 编号 = 3"));
+    EXPECT_EQ(WritePurchase(db, TwentyOfDrinks()).result, PurchaseWriteResult::Written);
+}
+
+TEST_F(PurchaseWriterTest, refuses_when_the_table_no_longer_holds_the_visit)
+{
+    struct Case
+    {
+        const char *what;
+        const char *change; // SQL run before the purchase
+        const char *billId; // empty: the visit's bill
+    };
+    const Case cases[] = {
+        {"table cleared",
+         "UPDATE 桌台 SET 状态 = '虚席以待', 流水编号 = '', 时间 = '', 押金 = '', "
+         "消费金额 = '' WHERE 编号 = 3",
+         ""},
+        {"visit moved to another table", "UPDATE 桌台 SET 流水编号 = '2024050002' WHERE 编号 = 3",
+         ""},
+        {"table reserved", "UPDATE 桌台 SET 状态 = '预留中' WHERE 编号 = 3", ""},
+        {"table deleted", "DELETE FROM 桌台 WHERE 编号 = 3", ""},
+        {"bill of another visit", "INSERT INTO 账单 (价格, 流水编号) VALUES ('50', '2024050002')",
+         "last"},
+        {"no bill selected", "SELECT 1", "none"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DatabaseConnection::Transaction undone(db); // rolled back after the case
+        Exec(QString::fromUtf8(c.change));
+        Purchase purchase = TwentyOfDrinks();
+        if (QByteArray(c.billId) == "last")
+            purchase.billId = QString::number(db.LastInsertId());
+        else if (QByteArray(c.billId) == "none")
+            purchase.billId.clear();
+        const QStringList before = Dump();
+
+        EXPECT_EQ(WritePurchase(db, purchase).result, PurchaseWriteResult::VisitEnded);
+        EXPECT_EQ(Dump(), before);
+    }
+}
+
+TEST_F(PurchaseWriterTest, a_failing_statement_writes_nothing)
+{
+    Purchase purchase = TwentyOfDrinks();
+    purchase.lines[1].goodsId = QStringLiteral("abc"); // no key: its stock update fails
+    const QStringList before = Dump();
+
+    EXPECT_EQ(WritePurchase(db, purchase).result, PurchaseWriteResult::Failed);
+    EXPECT_EQ(Dump(), before);
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "ChangeTableFixture.h"
+
+#include "frontofhouse/TableNumberWindow.h"
+#include "platform/MessageBox.h"
+#include "platform/Windows.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+// Tables 10 and 21 only; the window open on them.
+class TableNumbers : public TableFloorTest
+{
+protected:
+    void SetUp() override
+    {
+        TableFloorTest::SetUp();
+        OpenMainWindow();
+        Exec(QStringLiteral("DELETE FROM 桌台"));
+        Exec(QStringLiteral("INSERT INTO 桌台 (桌号) VALUES (10)"));
+        Exec(QStringLiteral("INSERT INTO 桌台 (桌号) VALUES (21)"));
+        window->RefreshFloor();
+        dialogs.ClearMessages();
+        ShowTableNumberWindow(*window);
+    }
+
+    TableNumberWindow *Open() const { return FindOpenWindow<TableNumberWindow>(); }
+
+    QListWidget *List() const
+    {
+        return Open()->findChild<QListWidget *>(QStringLiteral("会员列表"));
+    }
+
+    QStringList Entries() const
+    {
+        QStringList entries;
+        for (int row = 0; row < List()->count(); ++row)
+            entries << List()->item(row)->text();
+        return entries;
+    }
+
+    void Add(const QString &number)
+    {
+        Open()->findChild<QLineEdit *>(QStringLiteral("桌号"))->setText(number);
+        Open()->findChild<QPushButton *>(QStringLiteral("添加座号_按钮"))->click();
+    }
+
+    void Delete() { Open()->findChild<QPushButton *>(QStringLiteral("删除_按钮"))->click(); }
+
+    void SelectEntry(const QString &number)
+    {
+        const auto found = List()->findItems(number, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        List()->setCurrentItem(found.first());
+    }
+
+    QStringList Numbers()
+    {
+        QStringList numbers;
+        Recordset rows;
+        rows.Bind(&db);
+        rows.Open(QStringLiteral("桌台"));
+        for (; !rows.EndOfData(); rows.Next())
+            numbers << rows.ReadText(QStringLiteral("桌号"));
+        return numbers;
+    }
+};
+
+TEST_F(TableNumbers, lists_every_table_in_key_order_with_its_key_and_status)
+{
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Open()->windowTitle(), QStringLiteral("添加管理桌号"));
+    EXPECT_FALSE(Open()->isModal());
+    EXPECT_EQ(Entries(), QStringList({"10", "21"}));
+    EXPECT_FALSE(List()->item(0)->icon().isNull());
+    EXPECT_EQ(List()->item(1)->data(Qt::UserRole).toString(),
+              Value(QStringLiteral("SELECT 编号 FROM 桌台 WHERE 桌号 = 21")));
+    EXPECT_EQ(List()->item(1)->data(Qt::UserRole + 1).toString(), QStringLiteral("虚席以待"));
+    // Opening it again brings the same window to the front.
+    TableNumberWindow *first = Open();
+    ShowTableNumberWindow(*window);
+    EXPECT_EQ(Open(), first);
+}
+
+TEST_F(TableNumbers, opens_from_the_menu_and_the_tool_bar)
+{
+    Open()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Open(), nullptr);
+    window->ui->桌号管理菜单项->trigger();
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(Open()->isVisible());
+
+    Open()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->ToolbarClicked(11);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Entries(), QStringList({"10", "21"}));
+}
+
+TEST_F(TableNumbers, adds_a_vacant_table_and_reopens_with_an_empty_box)
+{
+    QPointer<TableNumberWindow> before = Open();
+    Add(QStringLiteral("1"));
+
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("添加记录成功"));
+    EXPECT_EQ(dialogs.Messages()[0].style, 0);
+    EXPECT_TRUE(dialogs.Messages()[0].title.isEmpty());
+    EXPECT_EQ(Numbers(), QStringList({"10", "21", "1"}));
+    EXPECT_EQ(TableRow(1).section(QLatin1Char('|'), 0, 4), QStringLiteral("虚席以待||||"));
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_NE(Open(), before.data());
+    EXPECT_TRUE(Open()->isVisible());
+    EXPECT_TRUE(Open()->findChild<QLineEdit *>(QStringLiteral("桌号"))->text().isEmpty());
+    EXPECT_EQ(Entries(), QStringList({"10", "21", "1"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull());
+    // On the floor at once, vacant, and selectable with the floor's lists aligned.
+    EXPECT_EQ(FloorNumbers(), QStringList({"10", "21", "1"}));
+    EXPECT_EQ(FloorStatus(1), QStringLiteral("虚席以待"));
+    Select(1);
+    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("1"));
+    EXPECT_EQ(window->ui->标签2->text(), QStringLiteral("虚席以待"));
+}
+
+TEST_F(TableNumbers, refuses_empty_duplicate_and_non_whole_numbers)
+{
+    const struct
+    {
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {"", "请输入桌号！"},
+        {"10", "该桌号已存在，请重新输入桌号！"},
+        {"010", "该桌号已存在，请重新输入桌号！"},
+        {"1.5", "添加记录失败！"},
+        {"A1", "添加记录失败！"},
+        {"99999999999999999999", "添加记录失败！"},
+    };
+    TableNumberWindow *open = Open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.ClearMessages();
+        Add(QString::fromUtf8(c.typed));
+        ASSERT_EQ(dialogs.Messages().size(), 1);
+        EXPECT_EQ(dialogs.Messages()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(dialogs.Messages()[0].style, 0);
+        EXPECT_EQ(Numbers(), QStringList({"10", "21"}));
+        // The window stays as it was, the number still typed.
+        EXPECT_EQ(Open(), open);
+        EXPECT_EQ(open->findChild<QLineEdit *>(QStringLiteral("桌号"))->text(),
+                  QString::fromUtf8(c.typed));
+    }
+}
+
+TEST_F(TableNumbers, deleting_without_a_selected_entry_deletes_nothing)
+{
+    // A current entry that the cashier cannot see selected does not count.
+    List()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    Delete();
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("删除数据失败！@"));
+    EXPECT_EQ(dialogs.Messages()[0].style, MessageStyle::Information);
+    EXPECT_EQ(Numbers(), QStringList({"10", "21"}));
+}
+
+TEST_F(TableNumbers, deletes_a_table_in_use_and_keeps_its_bill_and_goods)
+{
+    PutVisit(21, QStringLiteral("使用中"), QStringLiteral("2024050001"),
+             QStringLiteral("2024年05月06日12时00分00秒"), QStringLiteral("20"),
+             QStringLiteral("158"));
+    Select(21);
+    ASSERT_TRUE(floorSelection.valid);
+    QPointer<TableNumberWindow> before = Open();
+    SelectEntry(QStringLiteral("21"));
+    Delete();
+
+    ASSERT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("删除数据成功")});
+    EXPECT_EQ(dialogs.Messages()[0].style, MessageStyle::Information);
+    EXPECT_EQ(Numbers(), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(Dump(QStringLiteral("账单")).size(), 1);
+    EXPECT_EQ(Dump(QStringLiteral("酒水账单")).size(), 2);
+    // The deleted table was the selected one: nothing acts on it any more.
+    EXPECT_FALSE(floorSelection.valid);
+    EXPECT_NE(Open(), before.data());
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(FloorNumbers(), QStringList{QStringLiteral("10")});
+}
+
+TEST_F(TableNumbers, deleting_another_table_keeps_the_selection)
+{
+    Select(10);
+    SelectEntry(QStringLiteral("21"));
+    Delete();
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("删除数据成功")});
+    EXPECT_EQ(Numbers(), QStringList{QStringLiteral("10")});
+    EXPECT_TRUE(floorSelection.valid);
+}
+
+} // namespace
