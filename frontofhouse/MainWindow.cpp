@@ -60,6 +60,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ConnectToolbar();
     ConnectPanel();
     ConnectFloorEvents();
+    ConnectTableOperations();
     connect(&老板发邮件时钟, &QTimer::timeout, this, &MainWindow::OwnerReportTimerTick);
     老板发邮件时钟.start();
 

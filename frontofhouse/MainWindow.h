@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -92,9 +93,13 @@ public:
     void SelectTable();
     void SelectCurrentBill();
     void LoadBillOfSerial();
+    void FillBillRowList();
+    void FillBillGoodsList();
     void TableListDoubleClicked();
     void TableListRightClicked();
     void MonitorTimerTick();
+    // The last elapsed time built by SelectTable ("2小时5分钟").
+    QString elapsedTimeText;
 
     // Operations on the selected table (its pop-up menu and tool-bar entries).
     void OpenChangeTableWindow();
@@ -121,10 +126,15 @@ private:
     void ConnectToolbar();
     void ConnectPanel();
     void ConnectFloorEvents();
+    void ConnectTableOperations();
     void LoadMemo();
     void StartAdBanner();
 
     QSystemTrayIcon *托盘图标1 = nullptr;
     AdBanner *adBanner = nullptr;
     QVector<QLabel *> statusParts;
+    // Where the table list was last right-clicked, on the screen.
+    QPoint tableListMenuPosition;
+    // Keeps a refresh from starting again while its connection message waits.
+    bool floorRefreshing = false;
 };

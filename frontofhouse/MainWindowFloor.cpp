@@ -2,8 +2,27 @@
 
 #include "ui_MainWindow.h"
 
-// The table floor and the selected-table panel. The events are bound here; the routines
-// fill the floor once its rules are in.
+#include "data/Booleans.h"
+#include "data/DateTimeText.h"
+#include "data/FloorSelection.h"
+#include "data/Settings.h"
+#include "data/SharedDatabase.h"
+#include "frontofhouse/FloorLists.h"
+#include "frontofhouse/LiteralLike.h"
+#include "frontofhouse/OpenTableWindow.h"
+#include "frontofhouse/PurchaseWindow.h"
+#include "frontofhouse/SaleHooks.h"
+#include "frontofhouse/TableStatus.h"
+#include "frontofhouse/TableTextColour.h"
+#include "frontofhouse/TimeoutWatch.h"
+#include "platform/Clock.h"
+#include "platform/DatabaseUnits.h"
+#include "platform/MessageBox.h"
+#include "platform/Windows.h"
+
+#include <QPointer>
+
+// The table floor and the selected-table panel.
 
 void MainWindow::ConnectFloorEvents()
 {
@@ -15,20 +34,183 @@ void MainWindow::ConnectFloorEvents()
     connect(ui->房间列表框1, &QListWidget::itemDoubleClicked, this,
             &MainWindow::TableListDoubleClicked);
     connect(ui->房间列表框1, &QWidget::customContextMenuRequested, this,
-            &MainWindow::TableListRightClicked);
+            [this](const QPoint &position) {
+                tableListMenuPosition = ui->房间列表框1->viewport()->mapToGlobal(position);
+                TableListRightClicked();
+            });
     connect(ui->超级列表框1, &QTreeWidget::currentItemChanged, this,
             &MainWindow::SelectCurrentBill);
     connect(ui->流水编号, &QLineEdit::textChanged, this, &MainWindow::LoadBillOfSerial);
+
+    // A sale changes 桌台: the floor shows it at once.
+    onSaleWritten = [window = QPointer<MainWindow>(this)] {
+        if (window) {
+            window->ReloadSeatList();
+            window->RefreshTableListAndTimeouts();
+        }
+    };
 }
 
-void MainWindow::RefreshTableListAndTimeouts() { }
-void MainWindow::FillSeatList() { }
-void MainWindow::ReloadSeatList() { }
-void MainWindow::RefreshFloor() { }
-void MainWindow::TableListItemSelected() { }
-void MainWindow::SelectTable() { }
-void MainWindow::SelectCurrentBill() { }
-void MainWindow::LoadBillOfSerial() { }
-void MainWindow::TableListDoubleClicked() { }
-void MainWindow::TableListRightClicked() { }
-void MainWindow::MonitorTimerTick() { }
+void MainWindow::RefreshTableListAndTimeouts()
+{
+    const QStringList timedOut
+        = RebuildTableList(ui->房间列表框1, sharedDatabase.记录集1, CurrentDateTime(),
+                           TimeLimitMinutes(currentSettings.diningTimeLimitHours),
+                           TableTextColourFromText(currentSettings.tableTextColour));
+    // Without a timed-out table the message area keeps its last text.
+    if (timedOut.isEmpty())
+        return;
+    ui->消息提示编辑框->setPlainText(TimeoutMessage(timedOut));
+    if (IsTrueText(currentSettings.timeoutAlarmEnabled))
+        SoundTimeoutAlarm();
+}
+
+void MainWindow::FillSeatList()
+{
+    RebuildSeatList(ui->隐藏座号列表框, sharedDatabase.记录集1);
+}
+
+void MainWindow::ReloadSeatList()
+{
+    OpenDatabaseConnections();
+    FillSeatList();
+}
+
+void MainWindow::RefreshFloor()
+{
+    // The connection failure message waits for the cashier while the clock keeps
+    // ticking.
+    ReentryGuard guard(floorRefreshing);
+    if (!guard)
+        return;
+    ReloadSeatList();
+    RefreshTableListAndTimeouts();
+}
+
+void MainWindow::TableListItemSelected()
+{
+    const int row = ui->房间列表框1->currentRow();
+    QTreeWidgetItem *seat = row >= 0 ? ui->隐藏座号列表框->topLevelItem(row) : nullptr;
+    if (!seat)
+        return;
+    // Selecting the row that is current already raises no signal.
+    if (ui->隐藏座号列表框->currentItem() == seat)
+        SelectTable();
+    else
+        ui->隐藏座号列表框->setCurrentItem(seat);
+}
+
+void MainWindow::SelectTable()
+{
+    const QTreeWidgetItem *seat = ui->隐藏座号列表框->currentItem();
+    if (!seat)
+        return;
+    const QString status = seat->text(2);
+    const QString serial = seat->text(3);
+    floorSelection.selectedTableId = seat->text(0);
+    floorSelection.valid = true;
+
+    ui->标签1->setText(seat->text(1));
+    ui->标签2->setText(status);
+    ui->开始时间->setText(seat->text(4));
+    // Writing the serial loads the visit's bills; the same serial again reloads
+    // them.
+    if (ui->流水编号->text() == serial)
+        LoadBillOfSerial();
+    else
+        ui->流水编号->setText(serial);
+    ui->流水->setText(serial);
+    ui->押金->setText(seat->text(6));
+
+    if (QTreeWidgetItem *firstBill = ui->超级列表框1->topLevelItem(0))
+        ui->超级列表框1->setCurrentItem(firstBill);
+
+    elapsedTimeText = ElapsedTimeText(ElapsedMinutes(ui->开始时间->text(), CurrentDateTime()));
+    if (status == TableInUse || status == TableTimedOut)
+        ui->已用时标签->setText(elapsedTimeText);
+    else if (status == TableVacant || status == TableDisabled || status == TableReserved)
+        ui->已用时标签->clear();
+
+    SelectCurrentBill();
+}
+
+void MainWindow::SelectCurrentBill()
+{
+    const QTreeWidgetItem *bill = ui->超级列表框1->currentItem();
+    floorSelection.selectedBillId = bill ? bill->text(0) : QString();
+    ui->合计金额->setText(bill ? bill->text(2) : QString());
+}
+
+void MainWindow::LoadBillOfSerial()
+{
+    const QString serial = ui->流水编号->text();
+    if (serial.isEmpty()) {
+        ClearRowsQuietly(ui->超级列表框1);
+        ClearRowsQuietly(ui->商品明细表);
+        return;
+    }
+    // The serial is matched literally: its own "%" or "_" never reach other
+    // visits' rows.
+    const QVariantList pattern{EscapeLikeText(serial)};
+    sharedDatabase.记录集1.Open(
+        QStringLiteral("SELECT * FROM 账单 WHERE 流水编号 LIKE ? ESCAPE '\\' ORDER BY 编号"),
+        pattern);
+    FillBillRowList();
+    sharedDatabase.记录集1.Open(
+        QStringLiteral("SELECT * FROM 酒水账单 WHERE 流水编号 LIKE ? ESCAPE '\\' "
+                       "ORDER BY 编号"),
+        pattern);
+    FillBillGoodsList();
+}
+
+void MainWindow::FillBillRowList()
+{
+    FillBillRows(ui->超级列表框1, sharedDatabase.记录集1);
+}
+
+void MainWindow::FillBillGoodsList()
+{
+    FillGoodsRows(ui->商品明细表, sharedDatabase.记录集1);
+}
+
+void MainWindow::TableListDoubleClicked()
+{
+    const QTreeWidgetItem *seat = ui->隐藏座号列表框->currentItem();
+    if (!seat)
+        return;
+    const QString status = seat->text(2);
+    if (status == TableVacant || status == TableReserved) {
+        OpenOpenTableWindow(ui->标签1->text());
+        if (QTreeWidgetItem *firstBill = ui->超级列表框1->topLevelItem(0))
+            ui->超级列表框1->setCurrentItem(firstBill);
+        SelectCurrentBill();
+    } else if (status == TableInUse || status == TableTimedOut) {
+        floorSelection.selectedBillTotal = ui->合计金额->text();
+        floorSelection.selectedBillSerial = ui->流水->text();
+        OpenPurchaseWindow(*this);
+    } else if (status == TableDisabled) {
+        ShowMessage(QStringLiteral("桌子停用中请改变当前状态在尝试"), MessageStyle::Information, {},
+                    this);
+    }
+}
+
+void MainWindow::TableListRightClicked()
+{
+    QListWidget *tableList = ui->房间列表框1;
+    const QPoint local = tableList->viewport()->mapFromGlobal(tableListMenuPosition);
+    QListWidgetItem *underMouse = tableList->itemAt(local);
+    // Making another row current selects it through the row signal.
+    if (underMouse && tableList->currentItem() != underMouse)
+        tableList->setCurrentItem(underMouse);
+    else
+        TableListItemSelected();
+    ui->清台菜单->popup(tableListMenuPosition);
+}
+
+void MainWindow::MonitorTimerTick()
+{
+    const QDateTime now = CurrentDateTime();
+    ui->当前时间标签->setText(DateTimeText(now));
+    if (now.time().second() == 0)
+        RefreshFloor();
+}

@@ -1,5 +1,7 @@
 #include "frontofhouse/MainWindow.h"
 
+#include "frontofhouse/TableNumberWindow.h"
+
 // Windows of the back office and the member desk that the menus and the tool bar open. Each
 // routine is bound now and opens its window once that window is part of the program.
 
@@ -7,7 +9,10 @@ void MainWindow::OpenSettingsWindow() { }
 void MainWindow::OpenSettingsWindowModal() { }
 void MainWindow::BackupDatabase() { }
 void MainWindow::RestoreDatabase() { }
-void MainWindow::OpenTableNumberWindow() { }
+void MainWindow::OpenTableNumberWindow()
+{
+    ShowTableNumberWindow(*this);
+}
 void MainWindow::OpenBillViewerWindow() { }
 void MainWindow::OpenGoodsWindow() { }
 void MainWindow::OpenPrizeManagementWindow() { }

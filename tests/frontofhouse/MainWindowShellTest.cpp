@@ -118,7 +118,8 @@ TEST_F(MainWindowTest, keeps_the_units_that_the_floor_and_the_table_operations_u
     EXPECT_EQ(w->ui->房间列表框1->viewMode(), QListView::IconMode);
     EXPECT_EQ(w->ui->刷新按钮->text(), QStringLiteral("刷   新"));
     EXPECT_EQ(w->ui->呼叫服务员->text(), QStringLiteral("呼服务员"));
-    EXPECT_EQ(w->ui->标签1->text(), QStringLiteral("01"));
+    // The first table of the floor is selected at start.
+    EXPECT_EQ(w->ui->标签1->text(), QStringLiteral("1"));
     EXPECT_EQ(w->ui->选择夹1->count(), 1);
     EXPECT_EQ(w->ui->选择夹1->tabText(0), QStringLiteral("消息提示"));
 }
@@ -152,6 +153,7 @@ TEST_F(MainWindowTest, tray_icon_has_its_tooltip_five_sizes_and_the_three_entry_
 TEST_F(MainWindowTest, tool_bar_entries_without_a_window_answer_with_their_messages)
 {
     MainWindow *w = OpenMainWindow();
+    w->RefreshFloor(); // a rebuilt floor has no current seat row
     struct Case
     {
         int index;
@@ -180,12 +182,11 @@ TEST_F(MainWindowTest, tool_bar_entries_without_a_window_answer_with_their_messa
         EXPECT_EQ(dialogs.Messages()[0].style, c.style);
     }
 
-    // A seat row with a number reprints instead of complaining.
-    auto *seat = new QTreeWidgetItem(w->ui->隐藏座号列表框, QStringList{"7", "7", "使用中"});
-    w->ui->隐藏座号列表框->setCurrentItem(seat);
+    // With a seat row the reprint itself answers, from the panel's vacant table.
+    w->ui->隐藏座号列表框->setCurrentItem(w->ui->隐藏座号列表框->topLevelItem(0));
     dialogs.ClearMessages();
     w->ToolbarClicked(4);
-    EXPECT_TRUE(dialogs.Messages().isEmpty());
+    EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("当前就是空台，无法打印"));
 }
 
 TEST_F(MainWindowTest, compact_menu_item_reports_that_there_is_no_such_function)

@@ -1,0 +1,296 @@
+#include "frontofhouse/CheckoutWindow.h"
+
+#include "ui_CheckoutWindow.h"
+
+#include "data/Booleans.h"
+#include "data/DateTimeText.h"
+#include "data/NumberText.h"
+#include "data/Settings.h"
+#include "data/SharedDatabase.h"
+#include "frontofhouse/Keypad.h"
+#include "frontofhouse/LiteralLike.h"
+#include "frontofhouse/PosTicket.h"
+#include "frontofhouse/SaleHooks.h"
+#include "frontofhouse/SaleWriter.h"
+#include "platform/Clock.h"
+#include "platform/DatabaseUnits.h"
+#include "platform/MessageBox.h"
+#include "platform/Windows.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QRegularExpressionValidator>
+#include <QThread>
+
+QString checkoutMemberSpending;
+QString checkoutMemberVisits;
+
+namespace {
+const QString failureTitle = QStringLiteral("失败");
+} // namespace
+
+CheckoutWindow *CheckoutWindow::Load(OpenTableWindow *openTable)
+{
+    if (CheckoutWindow *open = FindOpenWindow<CheckoutWindow>()) {
+        open->raise(); // already open: bring it forward as it is
+        open->activateWindow();
+        return open;
+    }
+    CheckoutWindow *window = LoadWindow<CheckoutWindow>(openTable);
+    window->show();
+    return window;
+}
+
+CheckoutWindow *CheckoutWindow::Instance()
+{
+    return FindOpenWindow<CheckoutWindow>();
+}
+
+CheckoutWindow::CheckoutWindow(OpenTableWindow *openTable)
+    : QDialog(openTable), ui(std::make_unique<Ui::CheckoutWindow>()), openTable(openTable)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    RemoveDefaultButtons(this);
+    ui->日期框1->setDateTime(CurrentDateTime()); // the moment of the opening ticket
+    ui->收到->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
+
+    connect(ui->应收, &QLineEdit::textChanged, this, &CheckoutWindow::MirrorAmountDue);
+    connect(ui->收到, &QLineEdit::textChanged, this, &CheckoutWindow::UpdateChange);
+    connect(ui->刷卡编辑框, &QLineEdit::textChanged, this, &CheckoutWindow::LookUpCheckoutMember);
+    connect(ui->超级列表框1, &QTreeWidget::currentItemChanged, this,
+            &CheckoutWindow::ShowCheckoutMember);
+    connect(ui->确认收款, &QAbstractButton::clicked, this, &CheckoutWindow::ConfirmPayment);
+    const KeypadButtons keypad = FindKeypadButtons(ui->分组框5);
+    for (QAbstractButton *digit : keypad.digits)
+        connect(digit, &QAbstractButton::clicked, this,
+                [this, digit] { CheckoutKeypadDigit(digit); });
+    connect(keypad.clear, &QAbstractButton::clicked, this, &CheckoutWindow::CheckoutKeypadClear);
+
+    CheckoutWindowCreated();
+}
+
+CheckoutWindow::~CheckoutWindow() = default;
+
+void CheckoutWindow::CheckoutWindowCreated()
+{
+    OpenDatabaseConnections();
+    ui->收到->setFocus();
+}
+
+void CheckoutWindow::closeEvent(QCloseEvent *event)
+{
+    // The payment shows messages and lets events run; the window stays until it is done.
+    if (paymentRunning)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void CheckoutWindow::reject()
+{
+    close(); // Esc goes the same way as the close box
+}
+
+void CheckoutWindow::ReceiveHandOver(const OpenTableHandOver &values)
+{
+    ui->应收->setText(values.amountDue);
+    ui->押金->setText(values.deposit);
+    ui->流水编号->setText(values.serial);
+    ui->成人->setText(values.adults);
+    ui->儿童->setText(values.children);
+    ui->桌号->setText(values.tableNumber);
+    ui->人次->setText(values.diners);
+    handedOverLines = values.lines;
+}
+
+OpenTableHandOver CheckoutWindow::HandOverHeld() const
+{
+    return {ui->应收->text(), ui->押金->text(), ui->流水编号->text(), ui->成人->text(),
+            ui->儿童->text(), ui->桌号->text(), ui->人次->text(),     handedOverLines};
+}
+
+void CheckoutWindow::MirrorAmountDue()
+{
+    ui->透明标签3->setText(ui->应收->text());
+}
+
+void CheckoutWindow::UpdateChange()
+{
+    ui->找零->setText(
+        NumberToText(TextToNumber(ui->收到->text()) - TextToNumber(ui->应收->text())));
+}
+
+void CheckoutWindow::CheckoutKeypadDigit(QAbstractButton *digitButton)
+{
+    AppendKeypadDigit(ui->收到, digitButton);
+}
+
+void CheckoutWindow::CheckoutKeypadClear()
+{
+    ui->收到->setText(QString());
+}
+
+void CheckoutWindow::LookUpCheckoutMember()
+{
+    const QString card = ui->刷卡编辑框->text();
+    if (card.isEmpty()) { // an empty card is nobody's
+        ui->超级列表框1->clear();
+        ShowCheckoutMember();
+        return;
+    }
+    Recordset &members = sharedDatabase.会员记录集;
+    // The card is taken literally: wildcards typed or swiped match only themselves.
+    if (members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 LIKE ? ESCAPE '\\' ORDER BY id"),
+                     {EscapeLikeText(card)})) {
+        FillCheckoutMemberList();
+        ui->超级列表框1->setCurrentItem(ui->超级列表框1->topLevelItem(0));
+        ShowCheckoutMember();
+    }
+    members.Close();
+}
+
+void CheckoutWindow::FillCheckoutMemberList()
+{
+    Recordset &members = sharedDatabase.会员记录集;
+    ui->超级列表框1->clear();
+    members.First();
+    while (!members.EndOfData()) {
+        auto *row = new QTreeWidgetItem(ui->超级列表框1);
+        row->setText(0, members.ReadText(QStringLiteral("id")));
+        row->setText(1, members.ReadText(QStringLiteral("卡号")));
+        row->setText(2, members.ReadText(QStringLiteral("姓名")));
+        row->setText(3, members.ReadText(QStringLiteral("消费积分")));
+        checkoutMemberVisits = members.ReadText(QStringLiteral("消费次数"));
+        row->setText(4, checkoutMemberVisits);
+        checkoutMemberSpending = members.ReadText(QStringLiteral("消费金额"));
+        row->setText(5, checkoutMemberSpending);
+        members.Next();
+    }
+    members.Close();
+}
+
+void CheckoutWindow::ShowCheckoutMember()
+{
+    const QTreeWidgetItem *row = ui->超级列表框1->currentItem();
+    ui->会员卡号_编辑框->setText(row ? row->text(1) : QString());
+    ui->会员姓名_编辑框->setText(row ? row->text(2) : QString());
+    ui->会员积分_编辑框->setText(row ? row->text(3) : QString());
+    checkoutMemberSpending = row ? row->text(5) : QString();
+}
+
+OpeningSale CheckoutWindow::SaleToWrite() const
+{
+    const QTreeWidgetItem *member = ui->超级列表框1->currentItem();
+    OpeningSale sale;
+    sale.tableId = openTable ? openTable->TableId() : QString();
+    sale.tableNumber = ui->桌号->text();
+    sale.serial = ui->流水编号->text();
+    sale.diners = ui->人次->text();
+    sale.adults = ui->成人->text();
+    sale.children = ui->儿童->text();
+    sale.amountDue = ui->应收->text();
+    sale.deposit = ui->押金->text();
+    sale.startTime = DateTimeText(CurrentDateTime());
+    sale.memberId = member ? member->text(0) : QString();
+    sale.lines = handedOverLines;
+    return sale;
+}
+
+PosTicket CheckoutWindow::OpeningTicket(const OpeningSale &sale) const
+{
+    PosTicket ticket;
+    ticket.serial = sale.serial;
+    ticket.date = DateTimeText(ui->日期框1->dateTime());
+    ticket.tableNumber = sale.tableNumber;
+    ticket.deposit = sale.deposit;
+    ticket.diners = sale.diners;
+    ticket.adults = sale.adults;
+    ticket.children = sale.children;
+    ticket.total = sale.amountDue;
+    for (const DetailLine &line : sale.lines)
+        ticket.goods.push_back({line.goodsName, line.quantity, line.amount});
+    return ticket;
+}
+
+void CheckoutWindow::PrintOpeningTickets(const OpeningSale &sale) const
+{
+    if (!IsTrueText(currentSettings.autoPrintTicket))
+        return;
+    const PosTicket ticket = OpeningTicket(sale);
+    const qint64 copies = TextToWhole(currentSettings.ticketCopies);
+    for (qint64 copy = 0; copy < copies; ++copy)
+        PrintOpenTableTicket(ticket);
+}
+
+void CheckoutWindow::ConfirmPayment()
+{
+    // Message boxes and the waits below run pending events; a second press must not start
+    // a second payment meanwhile.
+    ReentryGuard running(paymentRunning);
+    if (!running)
+        return;
+
+    const qint64 received = TextToWhole(ui->收到->text());
+    const qint64 due = TextToWhole(ui->应收->text());
+    if (double(received - due) < -numberTolerance) {
+        ShowMessage(QStringLiteral("实收金额不符小于应收款项请核对"), MessageStyle::Error, {},
+                    this);
+        return;
+    }
+    if (ui->收到->text().isEmpty()) {
+        ShowMessage(QStringLiteral("请确认您收款了吗"), 0, QStringLiteral("请确认您收款了吗"),
+                    this);
+        ui->收到->setFocus();
+        return;
+    }
+    if (!openTable) {
+        ShowMessage(QStringLiteral("开台窗口已经关闭，无法收款"), MessageStyle::Error, failureTitle,
+                    this);
+        return;
+    }
+    if (openTable->HandOver() != HandOverHeld()) {
+        ShowMessage(QStringLiteral("开台窗口的内容在确认结算之后有了改动，\r\n"
+                                   "请在开台窗口再按一次“确 认 结 算”"),
+                    MessageStyle::Warning, {}, this);
+        return;
+    }
+    if (ui->流水编号->text().isEmpty()) {
+        ShowMessage(QStringLiteral("流水编号不能为空"), MessageStyle::Error, failureTitle, this);
+        return;
+    }
+
+    const OpeningSale sale = SaleToWrite();
+    switch (WriteOpeningSale(sharedDatabase.结算数据库连接, sale)) {
+    case SaleWriteResult::Written:
+        break;
+    case SaleWriteResult::TableNotFree:
+        ShowMessage(
+            QStringLiteral("该桌台已不是空台或预留状态，无法开台\r\n请关闭窗口后重新选择桌台"),
+            MessageStyle::Error, failureTitle, this);
+        return;
+    case SaleWriteResult::SerialTaken:
+        ShowMessage(QStringLiteral("流水编号") + sale.serial
+                        + QStringLiteral("已经有账单使用，请在开台窗口更换流水编号"),
+                    MessageStyle::Error, failureTitle, this);
+        return;
+    case SaleWriteResult::Failed:
+        ShowMessage(QStringLiteral("开台失败"), MessageStyle::Error, failureTitle, this);
+        return;
+    }
+
+    ShowMessage(QStringLiteral("开台成功"), MessageStyle::Information, QStringLiteral("开台成功"),
+                this);
+    PrintOpeningTickets(sale);
+    for (int wait = 0; wait < 2; ++wait) { // let repaints and clicks run
+        QThread::msleep(50);
+        QCoreApplication::processEvents();
+    }
+    if (onSaleWritten)
+        onSaleWritten();
+
+    DestroyWindow(this);
+    DestroyWindow(openTable);
+}

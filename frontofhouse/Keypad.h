@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QTreeWidget>
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+// The eleven keypad buttons 超级按钮1 to 超级按钮11 under a window: the ten digits append
+// their own caption to a box, 超级按钮11 empties it.
+struct KeypadButtons
+{
+    QList<QAbstractButton *> digits; // 超级按钮1 to 超级按钮10
+    QAbstractButton *clear = nullptr;
+};
+KeypadButtons FindKeypadButtons(QWidget *window);
+
+// A digit button writes the box's text followed by the button's caption.
+void AppendKeypadDigit(QLineEdit *box, const QAbstractButton *digitButton);
+
+// The sales window a quantity keypad adds to: its goods lines and its totals routine. A
+// keypad whose sales window has gone adds nothing.
+struct KeypadTarget
+{
+    QPointer<QTreeWidget> detailList;
+    std::function<void()> recalcTotals;
+
+    bool IsOpen() const;
+};

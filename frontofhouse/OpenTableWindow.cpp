@@ -1,0 +1,267 @@
+#include "frontofhouse/OpenTableWindow.h"
+
+#include "ui_OpenTableWindow.h"
+
+#include "data/FloorSelection.h"
+#include "data/NumberText.h"
+#include "data/SharedDatabase.h"
+#include "frontofhouse/BillSerialNumber.h"
+#include "frontofhouse/CheckoutWindow.h"
+#include "frontofhouse/GoodsPicture.h"
+#include "frontofhouse/LiteralLike.h"
+#include "frontofhouse/MainWindow.h"
+#include "frontofhouse/OpenTableKeypad.h"
+#include "frontofhouse/PickedGoods.h"
+#include "platform/Clock.h"
+#include "platform/DatabaseUnits.h"
+#include "platform/MessageBox.h"
+#include "platform/Windows.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+QValidator *DigitsOnly(QObject *parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), parent);
+}
+
+} // namespace
+
+OpenTableWindow *OpenTableWindow::Load(const QString &tableNumber)
+{
+    if (OpenTableWindow *open = FindOpenWindow<OpenTableWindow>()) {
+        if (open->ui->桌号->text() != tableNumber) {
+            ShowMessage(QStringLiteral("开台窗口已为") + open->ui->桌号->text()
+                            + QStringLiteral("号桌打开，请先完成或关闭它"),
+                        MessageStyle::Information, {}, open);
+        }
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    OpenTableWindow *window = LoadWindow<OpenTableWindow>(MainWindow::Instance());
+    window->ui->桌号->setText(tableNumber);
+    window->show();
+    return window;
+}
+
+OpenTableWindow *OpenOpenTableWindow(const QString &tableNumber)
+{
+    return OpenTableWindow::Load(tableNumber);
+}
+
+OpenTableWindow *OpenTableWindow::Instance()
+{
+    return FindOpenWindow<OpenTableWindow>();
+}
+
+OpenTableWindow::OpenTableWindow(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::OpenTableWindow>())
+    , tableId(floorSelection.selectedTableId)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    RemoveDefaultButtons(this);
+    ui->自动编号->setValidator(DigitsOnly(this));
+    ui->编辑框1->setValidator(DigitsOnly(this));
+    ui->编辑框2->setValidator(DigitsOnly(this));
+
+    connect(ui->编辑框1, &QLineEdit::textChanged, this, &OpenTableWindow::OpenTableAdultsChanged);
+    connect(ui->编辑框2, &QLineEdit::textChanged, this, &OpenTableWindow::OpenTableChildrenChanged);
+    connect(ui->编辑框3, &QLineEdit::textChanged, this, &OpenTableWindow::AdultSubtotalChanged);
+    connect(ui->编辑框4, &QLineEdit::textChanged, this, &OpenTableWindow::ChildSubtotalChanged);
+    connect(ui->编辑框6, &QLineEdit::textChanged, this, &OpenTableWindow::SearchOpenTableGoods);
+    connect(ui->商品列表, &QTreeWidget::itemDoubleClicked, this,
+            &OpenTableWindow::SelectOpenTableGoods);
+    connect(ui->商品明细表, &QTreeWidget::itemDoubleClicked, this,
+            &OpenTableWindow::RemoveOpenTableDetailRow);
+    connect(ui->开台结算_按钮, &QAbstractButton::clicked, this, &OpenTableWindow::ConfirmOpenTable);
+
+    OpenTableWindowCreated();
+}
+
+OpenTableWindow::~OpenTableWindow() = default;
+
+void OpenTableWindow::OpenTableWindowCreated()
+{
+    OpenDatabaseConnections();
+    Recordset &settings = sharedDatabase.记录集1;
+    settings.Open(QStringLiteral("设置"));
+    openTableAdultPrice = settings.ReadText(QStringLiteral("成人"));
+    openTableChildPrice = settings.ReadText(QStringLiteral("儿童"));
+    openTableDepositRate = settings.ReadText(QStringLiteral("押金"));
+    settings.Close();
+
+    ui->标签1->setText(QStringLiteral("成人") + openTableAdultPrice + QStringLiteral("元一位"));
+    ui->标签2->setText(QStringLiteral("儿童") + openTableChildPrice + QStringLiteral("元一位"));
+    ui->编辑框1->setFocus();
+    NextBillSerialNumber();
+    LoadOpenTableGoodsList();
+}
+
+void OpenTableWindow::NextBillSerialNumber()
+{
+    ui->自动编号->setText(BillSerialAfter(LastStoredBillSerial(), CurrentDateTime().date()));
+}
+
+void OpenTableWindow::LoadOpenTableGoodsList()
+{
+    sharedDatabase.记录集1.Open(QStringLiteral("商品"));
+    FillOpenTableGoodsList();
+}
+
+void OpenTableWindow::SearchOpenTableGoods()
+{
+    const QString text = ui->编辑框6->text();
+    if (text.isEmpty()) {
+        LoadOpenTableGoodsList(); // every row, also those without 拼音
+        return;
+    }
+    sharedDatabase.记录集1.Open(
+        QStringLiteral("SELECT * FROM 商品 WHERE 拼音 LIKE ? ESCAPE '\\' ORDER BY 编号"),
+        {ContainsLikePattern(text)});
+    FillOpenTableGoodsList();
+}
+
+void OpenTableWindow::FillOpenTableGoodsList()
+{
+    Recordset &goods = sharedDatabase.记录集1;
+    ui->商品列表->clear();
+    goods.First();
+    const QIcon picture = GoodsPicture();
+    while (!goods.EndOfData()) {
+        auto *row = new QTreeWidgetItem(ui->商品列表);
+        row->setText(0, goods.ReadText(QStringLiteral("编号")));
+        row->setText(1, goods.ReadText(QStringLiteral("商品名称")));
+        row->setIcon(1, picture);
+        row->setText(2, goods.ReadText(QStringLiteral("商品价格")));
+        row->setText(3, goods.ReadText(QStringLiteral("数量")));
+        row->setText(4, goods.ReadText(QStringLiteral("单位")));
+        row->setText(5, goods.ReadText(QStringLiteral("提供商姓名")));
+        row->setText(6, goods.ReadText(QStringLiteral("提供商电话")));
+        goods.Next();
+    }
+    goods.Close();
+}
+
+void OpenTableWindow::SelectOpenTableGoods()
+{
+    const QTreeWidgetItem *row = ui->商品列表->currentItem();
+    if (!row)
+        return;
+    PickedGoods &goods = openTablePickedGoods;
+    goods = {row->text(0), row->text(1), row->text(2), row->text(3),
+             row->text(4), row->text(5), row->text(6)};
+    if (TextToWhole(goods.stockQuantity) == 0) {
+        ShowMessage(goods.goodsName + QStringLiteral("库存不足现在剩余0件\r\n请联系提供商进货\r\n")
+                        + goods.supplierName + QStringLiteral("：") + goods.supplierPhone,
+                    MessageStyle::Information, QStringLiteral("库存不足"), this);
+        return;
+    }
+    if (row->text(1).isEmpty()) {
+        ShowMessage(QStringLiteral("亲没有选择商品噢"), MessageStyle::Information, {}, this);
+        return;
+    }
+    QPointer<OpenTableWindow> self(this);
+    OpenTableKeypad::Load(this, {ui->商品明细表, [self] {
+                                     if (self)
+                                         self->RecalcOpenTableTotals();
+                                 }});
+}
+
+void OpenTableWindow::RemoveOpenTableDetailRow()
+{
+    delete ui->商品明细表->currentItem();
+    RecalcOpenTableTotals();
+}
+
+void OpenTableWindow::OpenTableAdultsChanged()
+{
+    const QString adults = ui->编辑框1->text();
+    ui->编辑框3->setText(NumberToText(TextToNumber(adults) * TextToNumber(openTableAdultPrice)));
+    ui->标签6->setText(NumberToText(TextToNumber(adults) + TextToNumber(ui->编辑框2->text())));
+    ui->透明标签3->setText(adults);
+    RecalcOpenTableTotals();
+}
+
+void OpenTableWindow::OpenTableChildrenChanged()
+{
+    const QString children = ui->编辑框2->text();
+    ui->编辑框4->setText(NumberToText(TextToNumber(children) * TextToNumber(openTableChildPrice)));
+    ui->标签6->setText(NumberToText(TextToNumber(ui->编辑框1->text()) + TextToNumber(children)));
+    ui->透明标签5->setText(children);
+    RecalcOpenTableTotals();
+}
+
+void OpenTableWindow::AdultSubtotalChanged()
+{
+    ui->标签3->setText(
+        NumberToText(TextToNumber(ui->编辑框3->text()) + TextToNumber(ui->编辑框4->text())));
+}
+
+void OpenTableWindow::ChildSubtotalChanged()
+{
+    AdultSubtotalChanged();
+}
+
+void OpenTableWindow::RecalcOpenTableTotals()
+{
+    ui->酒水->setText(SingleToText(DetailListGoodsTotal(ui->商品明细表)));
+    const QString deposit
+        = NumberToText(TextToNumber(ui->标签6->text()) * TextToNumber(openTableDepositRate));
+    ui->押金->setText(deposit);
+    // The goods total enters through its text: the single-precision value as shown.
+    ui->合计->setText(NumberToText(TextToNumber(ui->酒水->text()) + TextToNumber(ui->标签3->text())
+                                   + TextToNumber(deposit)));
+}
+
+void OpenTableWindow::ConfirmOpenTable()
+{
+    const QString total = ui->合计->text();
+    if (total.isEmpty() || total == QStringLiteral("0")) {
+        ShowMessage(QStringLiteral("亲没有选择商品噢"), MessageStyle::Information, {}, this);
+        return;
+    }
+    CheckoutWindow *checkout = CheckoutWindow::Load(this);
+    checkout->ReceiveHandOver(HandOver());
+}
+
+OpenTableHandOver OpenTableWindow::HandOver() const
+{
+    return {ui->合计->text(),      ui->押金->text(),
+            ui->自动编号->text(),  ui->透明标签3->text(),
+            ui->透明标签5->text(), ui->桌号->text(),
+            ui->标签6->text(),     ReadDetailLines(ui->商品明细表)};
+}
+
+QTreeWidget *OpenTableWindow::DetailListView() const
+{
+    return ui->商品明细表;
+}
+
+bool OpenTableWindow::RefuseCloseWhileCheckoutOpen()
+{
+    if (!CheckoutWindow::Instance())
+        return false;
+    ShowMessage(QStringLiteral("结算窗口还开着，请先关闭结算窗口"), MessageStyle::Information, {},
+                this);
+    return true;
+}
+
+void OpenTableWindow::closeEvent(QCloseEvent *event)
+{
+    // Not QDialog's closeEvent: it would go through reject() and back here.
+    if (RefuseCloseWhileCheckoutOpen())
+        event->ignore();
+    else
+        event->accept();
+}
+
+void OpenTableWindow::reject()
+{
+    close(); // Esc closes like the close box, with the same refusal
+}

@@ -1,0 +1,127 @@
+#include "frontofhouse/PenaltyWindow.h"
+
+#include "ui_MainWindow.h"
+#include "ui_PenaltyWindow.h"
+
+#include "data/FloorSelection.h"
+#include "data/SharedDatabase.h"
+#include "frontofhouse/MainWindow.h"
+#include "frontofhouse/TableStatus.h"
+#include "frontofhouse/VisitEnded.h"
+#include "platform/DatabaseUnits.h"
+#include "platform/MessageBox.h"
+#include "platform/Windows.h"
+
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// Why a penalty cannot be entered for a table in this status; empty when it can (or when
+// the status is no known one).
+QString PenaltyRefusal(const QString &status)
+{
+    if (status == TableVacant)
+        return QStringLiteral("当前就是空台，无法罚金输入");
+    if (status == TableDisabled)
+        return QStringLiteral("当前停用中，无法罚金输入");
+    if (status == TableReserved)
+        return QStringLiteral("当前预留中，无法罚金输入");
+    return {};
+}
+
+bool AcceptsPenalty(const QString &status)
+{
+    return status == TableInUse || status == TableTimedOut;
+}
+
+} // namespace
+
+PenaltyWindow::PenaltyWindow(const VisitToClose &visit, const QString &billTotal, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::PenaltyWindow>()), visit(visit), billTotal(billTotal)
+{
+    ui->setupUi(this);
+    RemoveDefaultButtons(this);
+    ui->编辑框1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+    connect(ui->按钮1, &QPushButton::clicked, this, &PenaltyWindow::ApplyPenalty);
+    PenaltyWindowCreated();
+}
+
+PenaltyWindow::~PenaltyWindow() = default;
+
+void PenaltyWindow::PenaltyWindowCreated()
+{
+    OpenDatabaseConnections();
+}
+
+void PenaltyWindow::ApplyPenalty()
+{
+    const QString price = PriceLessAmount(billTotal, ui->编辑框1->text());
+    MainWindow *main = MainWindow::Instance();
+    if (main)
+        main->ui->编辑框1->setText(price);
+
+    switch (ClosePenalisedVisit(sharedDatabase.数据库连接1, visit, price)) {
+    case CloseVisitResult::Closed:
+        ShowMessage(QStringLiteral("罚金扣除成功，结账已完成"), MessageStyle::Information);
+        break;
+    case CloseVisitResult::TableNotHeld:
+        RefuseStaleVisit();
+        return;
+    case CloseVisitResult::TableFailed:
+        ShowMessage(QStringLiteral("清台失败"));
+        return;
+    case CloseVisitResult::BillFailed:
+        ShowMessage(QStringLiteral("罚金扣除失败"), MessageStyle::Error);
+        return;
+    }
+
+    if (main) {
+        if (PanelShowsVisit(*main, visit))
+            ShowVisitEnded(*main);
+        else
+            main->RefreshFloor(); // the panel shows another table now: leave it as it is
+    }
+    DestroyWindow(this);
+}
+
+// The table was cleared, changed or taken by another visit while the window was open.
+void PenaltyWindow::RefuseStaleVisit()
+{
+    const QString refusal
+        = PenaltyRefusal(StoredTableStatus(sharedDatabase.数据库连接1, visit.tableId));
+    if (refusal.isEmpty())
+        ShowMessage(QStringLiteral("清台失败"));
+    else
+        ShowMessage(refusal, MessageStyle::Information);
+    if (MainWindow *main = MainWindow::Instance())
+        main->RefreshFloor();
+    DestroyWindow(this);
+}
+
+void OpenPenaltyWindow(MainWindow &window)
+{
+    const QTreeWidgetItem *seat = window.ui->隐藏座号列表框->currentItem();
+    if (!seat)
+        return;
+    const QString status = seat->text(2);
+    if (const QString refusal = PenaltyRefusal(status); !refusal.isEmpty()) {
+        ShowMessage(refusal, MessageStyle::Information);
+        return;
+    }
+    if (!AcceptsPenalty(status) || !floorSelection.valid
+        || seat->text(0) != floorSelection.selectedTableId)
+        return;
+
+    const VisitToClose visit = SelectedVisit(window);
+    PenaltyWindow *open = FindOpenWindow<PenaltyWindow>();
+    if (open && !(open->Visit() == visit)) {
+        DestroyWindow(open); // the cashier has chosen another table since
+        open = nullptr;
+    }
+    if (!open)
+        open = LoadWindow<PenaltyWindow>(visit, window.ui->合计金额->text(), &window);
+    open->show();
+    open->raise();
+    open->activateWindow();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "frontofhouse/TableClearing.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class PenaltyWindow;
+}
+class MainWindow;
+
+// "罚金": ends the visit of a table in use or timed out and charges an amount on its bill in
+// place of giving the deposit back. The visit and its bill total are taken when the window
+// opens, so neither a refresh of the floor nor another selection changes what it closes.
+class PenaltyWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    PenaltyWindow(const VisitToClose &visit, const QString &billTotal, QWidget *parent);
+    ~PenaltyWindow() override;
+
+    void PenaltyWindowCreated();
+    void ApplyPenalty();
+
+    const VisitToClose &Visit() const { return visit; }
+
+private:
+    void RefuseStaleVisit();
+
+    std::unique_ptr<Ui::PenaltyWindow> ui;
+    const VisitToClose visit;
+    const QString billTotal;
+};
+
+// The table menu's hidden entry 罚金 and the invisible button 罚金按钮: by the status of the
+// floor's current table, refuse or show the window, not modal.
+void OpenPenaltyWindow(MainWindow &window);

@@ -1,0 +1,4 @@
+#include "frontofhouse/PickedGoods.h"
+
+PickedGoods openTablePickedGoods;
+PickedGoods purchasePickedGoods;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "frontofhouse/Keypad.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class PurchaseKeypad;
+}
+class QAbstractButton;
+
+// The quantity keypad of the purchase window (title "增加商品"): adds the goods picked
+// last (purchasePickedGoods) to the window's goods lines.
+class PurchaseKeypad : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Shows the keypad beside its sales window, not modal; it exists at most once, so a
+    // second load brings the open one to the front.
+    static PurchaseKeypad *Load(QWidget *salesWindow, KeypadTarget target);
+    static PurchaseKeypad *Instance();
+    PurchaseKeypad(QWidget *salesWindow, KeypadTarget target);
+    ~PurchaseKeypad() override;
+
+    void PurchaseKeypadDigit(QAbstractButton *digitButton);
+    void PurchaseKeypadClear();
+    void AddPurchaseGoods();
+
+private:
+    std::unique_ptr<Ui::PurchaseKeypad> ui;
+    KeypadTarget target;
+};

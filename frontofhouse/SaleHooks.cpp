@@ -1,0 +1,3 @@
+#include "frontofhouse/SaleHooks.h"
+
+std::function<void()> onSaleWritten;

@@ -1,0 +1,108 @@
+#include "frontofhouse/SaleWriter.h"
+
+#include "data/Database.h"
+#include "data/NumberText.h"
+
+namespace {
+
+bool SerialIsStored(DatabaseConnection &connection, const QString &serial)
+{
+    Recordset bills;
+    bills.Bind(&connection);
+    return bills.Open(QStringLiteral("SELECT 编号 FROM 账单 WHERE 流水编号 = ? LIMIT 1"), {serial})
+        && !bills.EndOfData();
+}
+
+// The table goes into use only while it is vacant or reserved.
+bool MarkTableInUse(DatabaseConnection &connection, const OpeningSale &sale, bool &tableWasFree)
+{
+    const bool ran = connection.Execute(
+        QStringLiteral("UPDATE 桌台 SET 状态 = '使用中', 流水编号 = ?, 时间 = ?, 消费金额 = ?, "
+                       "押金 = ? WHERE 编号 = ? AND 状态 IN ('虚席以待', '预留中')"),
+        {sale.serial, sale.startTime, sale.amountDue, sale.deposit, WholeParameter(sale.tableId)});
+    tableWasFree = ran && connection.ChangedRows() == 1;
+    return ran;
+}
+
+bool CreditMemberOnOpen(DatabaseConnection &connection, const OpeningSale &sale)
+{
+    if (sale.memberId.isEmpty())
+        return true;
+    const double amount = TextToNumber(sale.amountDue);
+    return connection.Execute(
+        QStringLiteral("UPDATE 会员 SET 消费积分 = IFNULL(消费积分, 0) + ?, "
+                       "消费次数 = IFNULL(消费次数, 0) + 1, 消费金额 = IFNULL(消费金额, 0) + ? "
+                       "WHERE id = ?"),
+        {amount, amount, WholeParameter(sale.memberId)});
+}
+
+// Stock is a decimal text: read the stored value and write the difference as text, so
+// that a sale made meanwhile at another till is not overwritten.
+bool DeductLineStock(DatabaseConnection &connection, const DetailLine &line)
+{
+    const QVariant goodsId = WholeParameter(line.goodsId);
+    Recordset goods;
+    goods.Bind(&connection);
+    if (!goods.Open(QStringLiteral("SELECT 数量 FROM 商品 WHERE 编号 = ?"), {goodsId}))
+        return false;
+    if (goods.EndOfData())
+        return true; // the goods row has gone meanwhile: nothing to lower
+    const double stock = TextToNumber(goods.ReadText(QStringLiteral("数量")));
+    goods.Close();
+    return connection.Execute(QStringLiteral("UPDATE 商品 SET 数量 = ? WHERE 编号 = ?"),
+                              {NumberToText(stock - TextToNumber(line.quantity)), goodsId});
+}
+
+bool DeductOpenTableStock(DatabaseConnection &connection, const OpeningSale &sale)
+{
+    for (const DetailLine &line : sale.lines) {
+        if (!DeductLineStock(connection, line))
+            return false;
+    }
+    return true;
+}
+
+bool InsertBill(DatabaseConnection &connection, const OpeningSale &sale)
+{
+    return connection.Execute(
+        QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, 流水编号) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {sale.tableNumber, sale.diners, sale.adults, sale.children, sale.amountDue, sale.deposit,
+         sale.serial});
+}
+
+bool InsertDrinkBills(DatabaseConnection &connection, const OpeningSale &sale)
+{
+    for (const DetailLine &line : sale.lines) {
+        if (!connection.Execute(
+                QStringLiteral("INSERT INTO 酒水账单 (商品名称, 商品价格, 数量, 单位, 流水编号) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                {line.goodsName, line.amount, line.quantity, line.unit, sale.serial}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SaleWriteResult WriteOpeningSale(DatabaseConnection &connection, const OpeningSale &sale)
+{
+    DatabaseConnection::Transaction transaction(connection);
+    if (!transaction.IsActive())
+        return SaleWriteResult::Failed;
+    if (SerialIsStored(connection, sale.serial))
+        return SaleWriteResult::SerialTaken;
+
+    bool tableWasFree = false;
+    if (!MarkTableInUse(connection, sale, tableWasFree))
+        return SaleWriteResult::Failed;
+    if (!tableWasFree)
+        return SaleWriteResult::TableNotFree;
+
+    const bool written = CreditMemberOnOpen(connection, sale)
+        && DeductOpenTableStock(connection, sale) && InsertBill(connection, sale)
+        && InsertDrinkBills(connection, sale);
+    if (!written)
+        return SaleWriteResult::Failed;
+    return transaction.Commit() ? SaleWriteResult::Written : SaleWriteResult::Failed;
+}

@@ -1,0 +1,89 @@
+#include "frontofhouse/TableClearing.h"
+
+#include "data/Database.h"
+#include "data/NumberText.h"
+
+namespace {
+
+enum class TableRule { AnyStatus, InUseOrTimedOut };
+enum class BillRule { WhenPresent, Required };
+
+// Vacates the row; true in `held` when the row still held the visit and was written.
+bool VacateTable(DatabaseConnection &connection, const VisitToClose &visit, TableRule rule,
+                 bool &held)
+{
+    QString sql = QStringLiteral("UPDATE 桌台 SET 状态 = '虚席以待', 流水编号 = '', 时间 = '', "
+                                 "押金 = '', 消费金额 = '' "
+                                 "WHERE 编号 = ? AND IFNULL(流水编号, '') = ?");
+    if (rule == TableRule::InUseOrTimedOut)
+        sql += QStringLiteral(" AND 状态 IN ('使用中', '超时了')");
+    const bool ran = connection.Execute(sql, {WholeParameter(visit.tableId), visit.serial});
+    held = ran && connection.ChangedRows() == 1;
+    return ran;
+}
+
+bool PriceBill(DatabaseConnection &connection, const VisitToClose &visit, const QString &price)
+{
+    return connection.Execute(QStringLiteral("UPDATE 账单 SET 价格 = ?, 押金 = '' "
+                                             "WHERE 编号 = ? AND 流水编号 = ?"),
+                              {price, WholeParameter(visit.billId), visit.serial})
+        && connection.ChangedRows() == 1;
+}
+
+CloseVisitResult CloseVisit(DatabaseConnection &connection, const VisitToClose &visit,
+                            const QString &billPrice, TableRule tableRule, BillRule billRule)
+{
+    DatabaseConnection::Transaction transaction(connection);
+    if (!transaction.IsActive())
+        return CloseVisitResult::TableFailed;
+    bool held = false;
+    if (!VacateTable(connection, visit, tableRule, held))
+        return CloseVisitResult::TableFailed;
+    if (!held)
+        return CloseVisitResult::TableNotHeld;
+    const bool hasBill = !visit.billId.isEmpty();
+    if (hasBill || billRule == BillRule::Required) {
+        if (!hasBill || !PriceBill(connection, visit, billPrice))
+            return CloseVisitResult::BillFailed;
+    }
+    return transaction.Commit() ? CloseVisitResult::Closed : CloseVisitResult::TableFailed;
+}
+
+} // namespace
+
+CloseVisitResult ClearVisit(DatabaseConnection &connection, const VisitToClose &visit,
+                            const QString &billPrice)
+{
+    return CloseVisit(connection, visit, billPrice, TableRule::AnyStatus, BillRule::WhenPresent);
+}
+
+CloseVisitResult ClosePenalisedVisit(DatabaseConnection &connection, const VisitToClose &visit,
+                                     const QString &billPrice)
+{
+    return CloseVisit(connection, visit, billPrice, TableRule::InUseOrTimedOut, BillRule::Required);
+}
+
+QString PriceLessAmount(const QString &totalText, const QString &amountText)
+{
+    return NumberToText(TextToNumber(totalText) - TextToNumber(amountText));
+}
+
+bool ChangeTableStatus(DatabaseConnection &connection, const QString &tableId,
+                       const QString &shownStatus, const QString &newStatus)
+{
+    return connection.Execute(
+               QStringLiteral("UPDATE 桌台 SET 状态 = ? WHERE 编号 = ? AND 状态 = ?"),
+               {newStatus, WholeParameter(tableId), shownStatus})
+        && connection.ChangedRows() == 1;
+}
+
+QString StoredTableStatus(DatabaseConnection &connection, const QString &tableId)
+{
+    Recordset table;
+    table.Bind(&connection);
+    if (!table.Open(QStringLiteral("SELECT 状态 FROM 桌台 WHERE 编号 = ?"),
+                    {WholeParameter(tableId)})
+        || table.EndOfData())
+        return {};
+    return table.ReadText(QStringLiteral("状态"));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "frontofhouse/TableClearing.h"
+
+class MainWindow;
+
+// The visit the main window's panel shows for the selected table now.
+VisitToClose SelectedVisit(const MainWindow &window);
+
+// After a clear or a penalty: the floor is reloaded, the panel's visit fields, goods and bill
+// rows are emptied, and the selection is void until the next table is selected, so that a
+// repeated run on the old selection cannot write the closed bill again.
+void ShowVisitEnded(MainWindow &window);
+
+// Whether the panel still shows that visit of that table as the valid selection.
+bool PanelShowsVisit(const MainWindow &window, const VisitToClose &visit);

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "data/Configuration.h"
+#include "data/Database.h"
+#include "data/FloorSelection.h"
+#include "data/Settings.h"
+#include "data/SharedDatabase.h"
+#include "frontofhouse/CheckoutWindow.h"
+#include "frontofhouse/OpenTableKeypad.h"
+#include "frontofhouse/OpenTableWindow.h"
+#include "frontofhouse/SaleHooks.h"
+#include "platform/Clock.h"
+#include "platform/TextPrinter.h"
+#include "support/QtPrinting.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempRunFolder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+// A unit of a window by its name, never one of another window nested in it (the keypad
+// and the checkout are owned by the open-table window and carry units of the same names).
+template<typename Unit> Unit *UnitOf(QWidget *window, const QString &name)
+{
+    const auto units = window->findChildren<Unit *>(name);
+    for (Unit *unit : units) {
+        if (unit->window() == window)
+            return unit;
+    }
+    ADD_FAILURE() << "no unit " << name.toStdString();
+    return nullptr;
+}
+
+inline QString TextOf(QWidget *window, const QString &name)
+{
+    if (auto *edit = window->findChild<QLineEdit *>(name); edit && edit->window() == window)
+        return edit->text();
+    return UnitOf<QLabel>(window, name)->text();
+}
+
+inline void Type(QWidget *window, const QString &name, const QString &text)
+{
+    UnitOf<QLineEdit>(window, name)->setText(text);
+}
+
+inline void Click(QWidget *window, const QString &name)
+{
+    QAbstractButton *button = UnitOf<QAbstractButton>(window, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// What a real double-click delivers: press, release, double-click, release. The
+// double-click event is sent directly, since QTest's timing may fold it into a single click.
+inline void DoubleClickRow(QTreeWidget *list, QTreeWidgetItem *row)
+{
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    list->scrollToItem(row);
+    // Near the row's left end: the row spans all columns, wider than the view.
+    const QRect rect = list->visualItemRect(row);
+    const QPoint where(rect.left() + 8, rect.center().y());
+    QWidget *viewport = list->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, where);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, where, viewport->mapToGlobal(where),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &doubleClick);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, where);
+}
+
+// Windows destroyed with deleteLater are gone after this.
+inline void RunDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A new database with the prices 38 / 18 and a deposit of 10 a diner, the shared units
+// open on it, the clock at 2024-05-06 12:30:00, and dialogs answered by the test.
+class SaleFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        databasePath = runFolder.CreateDatabase();
+        ASSERT_TRUE(ConnectSharedDatabase());
+        ASSERT_TRUE(db.Connect(databasePath, configuration.databasePassword));
+        SetClockForTests([] { return QDateTime(QDate(2024, 5, 6), QTime(12, 30, 0)); });
+        SetSettings(QStringLiteral("38"), QStringLiteral("18"), QStringLiteral("10"));
+        SetTextPrinterPdfFile(runFolder.File(QStringLiteral("ticket.pdf")));
+        floorSelection = {};
+        onSaleWritten = [this] { ++floorReloads; };
+    }
+
+    void TearDown() override
+    {
+        delete OpenTableWindow::Instance(); // with its keypad and checkout
+        RunDeferredDeletes();
+        onSaleWritten = {};
+        floorSelection = {};
+        currentSettings = {};
+        SetTextPrinterPdfFile({});
+        SetClockForTests({});
+        db.Close();
+        sharedDatabase.记录集1.Close();
+        sharedDatabase.会员记录集.Close();
+        sharedDatabase.数据库连接1.Close();
+        sharedDatabase.结算数据库连接.Close();
+        sharedDatabase.会员数据库连接.Close();
+        DatabaseConnection::ClosePhysicalFile(databasePath);
+    }
+
+    void Exec(const QString &sql, const QVariantList &parameters = {})
+    {
+        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
+    }
+
+    // The first column of the first row, or the empty text.
+    QString Value(const QString &sql, const QVariantList &parameters = {})
+    {
+        Recordset rows;
+        rows.Bind(&db);
+        if (!rows.Open(sql, parameters) || rows.EndOfData())
+            return {};
+        return rows.ReadText(rows.ColumnNames().value(0));
+    }
+
+    // Every row of a table as text, for before/after comparisons.
+    QStringList Dump(const QString &table)
+    {
+        Recordset rows;
+        rows.Bind(&db);
+        QStringList dump;
+        if (!rows.Open(table))
+            return {QStringLiteral("cannot open ") + table};
+        for (; !rows.EndOfData(); rows.Next()) {
+            QStringList cells;
+            for (const QString &column : rows.ColumnNames())
+                cells << rows.ReadText(column);
+            dump << cells.join(QLatin1Char('|'));
+        }
+        return dump;
+    }
+
+    QStringList DumpSaleTables()
+    {
+        QStringList all;
+        for (const char *table : {"桌台", "账单", "酒水账单", "商品", "会员"})
+            all << QString::fromUtf8(table) << Dump(QString::fromUtf8(table));
+        return all;
+    }
+
+    void SetSettings(const QString &adult, const QString &child, const QString &deposit)
+    {
+        Exec(QStringLiteral("UPDATE 设置 SET 成人 = ?, 儿童 = ?, 押金 = ?"),
+             {adult, child, deposit});
+        LoadCurrentSettings();
+    }
+
+    void SetPrinting(const QString &autoPrint, const QString &copies)
+    {
+        Exec(QStringLiteral("UPDATE 设置 SET 是否打印 = ?, 打印页数 = ?"), {autoPrint, copies});
+        LoadCurrentSettings();
+    }
+
+    QString AddGoods(const QString &name, const QString &price, const QString &stock,
+                     const QString &pinyin = {}, const QString &unit = QStringLiteral("瓶"))
+    {
+        db.Execute(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位, 拼音, "
+                                  "提供商姓名, 提供商电话) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {name, price, stock, unit, pinyin, QStringLiteral("张三"),
+                    QStringLiteral("13800000000")});
+        return QString::number(db.LastInsertId());
+    }
+
+    QString AddMember(const QString &card, const QString &name, double points = 0, int visits = 0,
+                      double spending = 0)
+    {
+        db.Execute(QStringLiteral("INSERT INTO 会员 (卡号, 姓名, 消费积分, 消费次数, 消费金额) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   {card, name, points, visits, spending});
+        return QString::number(db.LastInsertId());
+    }
+
+    // The floor's double-click on table 桌号 number (编号 equals 桌号 in a new database).
+    OpenTableWindow *OpenTable(int number)
+    {
+        floorSelection.selectedTableId = QString::number(number);
+        floorSelection.valid = true;
+        return OpenOpenTableWindow(QString::number(number));
+    }
+
+    QTreeWidgetItem *GoodsRow(OpenTableWindow *window, const QString &name)
+    {
+        QTreeWidget *list = UnitOf<QTreeWidget>(window, QStringLiteral("商品列表"));
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            if (list->topLevelItem(row)->text(1) == name)
+                return list->topLevelItem(row);
+        }
+        ADD_FAILURE() << "no goods row " << name.toStdString();
+        return nullptr;
+    }
+
+    // Double-clicks the goods row; returns the keypad if it opened.
+    OpenTableKeypad *Pick(OpenTableWindow *window, const QString &name)
+    {
+        QTreeWidget *list = UnitOf<QTreeWidget>(window, QStringLiteral("商品列表"));
+        DoubleClickRow(list, GoodsRow(window, name));
+        return OpenTableKeypad::Instance();
+    }
+
+    // Picks the goods and enters the quantity on the keypad's digit buttons, then OK.
+    void AddThroughKeypad(OpenTableWindow *window, const QString &name, const QString &digits)
+    {
+        OpenTableKeypad *keypad = Pick(window, name);
+        ASSERT_NE(keypad, nullptr);
+        for (const QChar digit : digits)
+            Click(keypad,
+                  QStringLiteral("超级按钮%1").arg(digit == u'0' ? 10 : digit.digitValue()));
+        Click(keypad, QStringLiteral("确定"));
+        RunDeferredDeletes();
+    }
+
+    TempRunFolder runFolder;
+    ScriptedDialogs dialogs;
+    QString databasePath;
+    DatabaseConnection db;
+    int floorReloads = 0;
+};

@@ -1,0 +1,155 @@
+#include "TableFloorFixture.h"
+
+#include <QFocusEvent>
+
+namespace {
+
+const QString serial5 = QStringLiteral("2024030007");
+
+} // namespace
+
+class TableFloorSelection : public TableFloor
+{
+protected:
+    // Table 5 in use for 125 minutes (the limit is 3 hours) with one bill and two goods lines;
+    // table 2 vacant.
+    void SetUp() override
+    {
+        TableFloor::SetUp();
+        SetSetting(QStringLiteral("设置限时"), QStringLiteral("3"));
+        SetTable(5, TableInUse, StartedAgo(125 * 60), serial5, QStringLiteral("30"));
+        AddBill(serial5, QStringLiteral("158"), QStringLiteral("30"));
+        AddGoods(serial5, QStringLiteral("啤酒"));
+        AddGoods(serial5, QStringLiteral("可乐"));
+        AddGoods(QStringLiteral("2024030008"), QStringLiteral("别桌的酒"));
+        OpenMainWindow();
+    }
+};
+
+TEST_F(TableFloorSelection, the_window_opens_on_the_first_table)
+{
+    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("1"));
+    EXPECT_EQ(window->ui->标签2->text(), TableVacant);
+    EXPECT_EQ(floorSelection.selectedTableId, QStringLiteral("1"));
+    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_EQ(TableList()->count(), 12);
+    EXPECT_EQ(SeatList()->topLevelItemCount(), 12);
+}
+
+TEST_F(TableFloorSelection, a_table_in_use_shows_its_visit_bill_and_goods)
+{
+    SelectTableOnFloor(5);
+
+    EXPECT_EQ(SeatList()->currentItem(), SeatList()->topLevelItem(4));
+    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("5"));
+    EXPECT_EQ(window->ui->标签2->text(), TableInUse);
+    EXPECT_EQ(window->ui->开始时间->text(), StartedAgo(125 * 60));
+    EXPECT_EQ(window->ui->流水->text(), serial5);
+    EXPECT_EQ(window->ui->流水编号->text(), serial5);
+    EXPECT_EQ(window->ui->押金->text(), QStringLiteral("30"));
+    EXPECT_EQ(window->ui->已用时标签->text(), QStringLiteral("2小时5分钟"));
+    EXPECT_EQ(window->elapsedTimeText, QStringLiteral("2小时5分钟"));
+    EXPECT_EQ(window->ui->合计金额->text(), QStringLiteral("158"));
+    EXPECT_EQ(Column(BillRowList(), 1), QStringList{"3"});
+    EXPECT_EQ(Column(GoodsList(), 1), QStringList({"啤酒", "可乐"}));
+    EXPECT_EQ(GoodsList()->topLevelItem(0)->text(2), QStringLiteral("6"));
+    EXPECT_EQ(GoodsList()->topLevelItem(0)->text(4), QStringLiteral("瓶"));
+    EXPECT_FALSE(GoodsList()->topLevelItem(0)->icon(1).isNull());
+    EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(4)->text(0));
+    EXPECT_EQ(floorSelection.selectedBillId, BillRowList()->topLevelItem(0)->text(0));
+}
+
+TEST_F(TableFloorSelection, a_vacant_table_empties_the_elapsed_time_bill_and_goods)
+{
+    SelectTableOnFloor(5);
+    SelectTableOnFloor(2);
+
+    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("2"));
+    EXPECT_EQ(window->ui->已用时标签->text(), QString());
+    EXPECT_EQ(window->elapsedTimeText, QStringLiteral("0小时0分钟"));
+    EXPECT_EQ(BillRowList()->topLevelItemCount(), 0);
+    EXPECT_EQ(GoodsList()->topLevelItemCount(), 0);
+    EXPECT_EQ(floorSelection.selectedBillId, QString());
+    EXPECT_EQ(window->ui->合计金额->text(), QString());
+}
+
+TEST_F(TableFloorSelection, panel_and_selection_survive_a_minute_refresh)
+{
+    SelectTableOnFloor(5);
+    const FloorSelection before = floorSelection;
+    SetTable(5, TableReserved); // changed meanwhile; the panel shows it at the next selection
+
+    window->RefreshFloor();
+
+    EXPECT_EQ(TableList()->count(), 12);
+    EXPECT_EQ(Picture(5), 3);
+    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("5"));
+    EXPECT_EQ(window->ui->标签2->text(), TableInUse);
+    EXPECT_EQ(window->ui->合计金额->text(), QStringLiteral("158"));
+    EXPECT_EQ(window->ui->已用时标签->text(), QStringLiteral("2小时5分钟"));
+    EXPECT_EQ(GoodsList()->topLevelItemCount(), 2);
+    EXPECT_EQ(floorSelection.selectedTableId, before.selectedTableId);
+    EXPECT_EQ(floorSelection.selectedBillId, before.selectedBillId);
+    EXPECT_TRUE(floorSelection.valid);
+}
+
+TEST_F(TableFloorSelection, focus_coming_back_after_a_refresh_selects_no_table)
+{
+    SelectTableOnFloor(5);
+    window->RefreshFloor();
+
+    // As when a dialog closes and the window gets the focus back.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(TableList(), &focusIn);
+
+    EXPECT_EQ(TableList()->currentRow(), -1);
+    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("5"));
+    EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(4)->text(0));
+}
+
+TEST_F(TableFloorSelection, selecting_the_same_table_again_reloads_its_goods)
+{
+    SelectTableOnFloor(5);
+    AddGoods(serial5, QStringLiteral("果汁"));
+
+    window->SelectTable();
+
+    EXPECT_EQ(Column(GoodsList(), 1), QStringList({"啤酒", "可乐", "果汁"}));
+}
+
+TEST_F(TableFloor, both_lists_follow_the_key_order_of_the_tables)
+{
+    ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM 桌台")));
+    for (int number : {9, 2, 5})
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO 桌台 (桌号) VALUES (?)"), {number}));
+    OpenMainWindow();
+
+    QStringList captions;
+    for (int row = 0; row < TableList()->count(); ++row)
+        captions.append(TableList()->item(row)->text());
+    EXPECT_EQ(captions, QStringList({"9", "2", "5"}));
+    EXPECT_EQ(Column(SeatList(), 1), QStringList({"9", "2", "5"}));
+
+    TableList()->setCurrentRow(1);
+    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("2"));
+    EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(1)->text(0));
+}
+
+TEST_F(TableFloor, a_serial_matches_only_itself_whatever_wildcards_it_holds)
+{
+    const QStringList serials{"2024_1", "202401", "2024%", "20249", "2024\\1", "2024a1"};
+    for (const QString &serial : serials) {
+        AddBill(serial, QStringLiteral("price of ") + serial);
+        AddGoods(serial, QStringLiteral("goods of ") + serial);
+    }
+    OpenMainWindow();
+    for (const QString &serial : serials) {
+        SCOPED_TRACE(serial.toStdString());
+        window->ui->流水编号->setText(serial);
+        EXPECT_EQ(Column(BillRowList(), 2), QStringList{QStringLiteral("price of ") + serial});
+        EXPECT_EQ(Column(GoodsList(), 1), QStringList{QStringLiteral("goods of ") + serial});
+    }
+    window->ui->流水编号->clear();
+    EXPECT_EQ(BillRowList()->topLevelItemCount(), 0);
+    EXPECT_EQ(GoodsList()->topLevelItemCount(), 0);
+}
