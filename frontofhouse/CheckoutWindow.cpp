@@ -8,7 +8,7 @@
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/Keypad.h"
-#include "frontofhouse/LiteralLike.h"
+#include "frontofhouse/MemberLookup.h"
 #include "frontofhouse/PosTicket.h"
 #include "frontofhouse/SaleHooks.h"
 #include "frontofhouse/SaleWriter.h"
@@ -135,50 +135,23 @@ void CheckoutWindow::CheckoutKeypadClear()
 
 void CheckoutWindow::LookUpCheckoutMember()
 {
-    const QString card = ui->刷卡编辑框->text();
-    if (card.isEmpty()) { // an empty card is nobody's
-        ui->超级列表框1->clear();
-        ShowCheckoutMember();
-        return;
-    }
-    Recordset &members = sharedDatabase.会员记录集;
-    // The card is taken literally: wildcards typed or swiped match only themselves.
-    if (members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 LIKE ? ESCAPE '\\' ORDER BY id"),
-                     {EscapeLikeText(card)})) {
-        FillCheckoutMemberList();
-        ui->超级列表框1->setCurrentItem(ui->超级列表框1->topLevelItem(0));
-        ShowCheckoutMember();
-    }
-    members.Close();
+    LookUpMemberByCard(ui->刷卡编辑框->text(), MemberPaneOfWindow());
 }
 
 void CheckoutWindow::FillCheckoutMemberList()
 {
-    Recordset &members = sharedDatabase.会员记录集;
-    ui->超级列表框1->clear();
-    members.First();
-    while (!members.EndOfData()) {
-        auto *row = new QTreeWidgetItem(ui->超级列表框1);
-        row->setText(0, members.ReadText(QStringLiteral("id")));
-        row->setText(1, members.ReadText(QStringLiteral("卡号")));
-        row->setText(2, members.ReadText(QStringLiteral("姓名")));
-        row->setText(3, members.ReadText(QStringLiteral("消费积分")));
-        checkoutMemberVisits = members.ReadText(QStringLiteral("消费次数"));
-        row->setText(4, checkoutMemberVisits);
-        checkoutMemberSpending = members.ReadText(QStringLiteral("消费金额"));
-        row->setText(5, checkoutMemberSpending);
-        members.Next();
-    }
-    members.Close();
+    FillMemberList(MemberPaneOfWindow());
 }
 
 void CheckoutWindow::ShowCheckoutMember()
 {
-    const QTreeWidgetItem *row = ui->超级列表框1->currentItem();
-    ui->会员卡号_编辑框->setText(row ? row->text(1) : QString());
-    ui->会员姓名_编辑框->setText(row ? row->text(2) : QString());
-    ui->会员积分_编辑框->setText(row ? row->text(3) : QString());
-    checkoutMemberSpending = row ? row->text(5) : QString();
+    ShowCurrentMember(MemberPaneOfWindow());
+}
+
+MemberPane CheckoutWindow::MemberPaneOfWindow() const
+{
+    return {ui->超级列表框1,     ui->会员卡号_编辑框,     ui->会员姓名_编辑框,
+            ui->会员积分_编辑框, &checkoutMemberSpending, &checkoutMemberVisits};
 }
 
 OpeningSale CheckoutWindow::SaleToWrite() const

@@ -13,6 +13,7 @@ class CheckoutWindow;
 }
 class QAbstractButton;
 struct OpeningSale;
+struct MemberPane;
 struct PosTicket;
 
 // "【结算窗口】": takes the payment when a table is opened. The open-table window hands it
@@ -48,6 +49,7 @@ protected:
     void reject() override;
 
 private:
+    MemberPane MemberPaneOfWindow() const;
     OpenTableHandOver HandOverHeld() const;
     OpeningSale SaleToWrite() const;
     PosTicket OpeningTicket(const OpeningSale &sale) const;

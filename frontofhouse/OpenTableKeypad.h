@@ -1,18 +1,16 @@
 #pragma once
 
-#include "frontofhouse/Keypad.h"
+#include "frontofhouse/QuantityKeypad.h"
 
-#include <QDialog>
 #include <memory>
 
 namespace Ui {
 class OpenTableKeypad;
 }
-class QAbstractButton;
 
 // The quantity keypad of the open-table window (title "开台增加商品"): adds the goods picked
 // last (openTablePickedGoods) to the window's goods lines.
-class OpenTableKeypad : public QDialog
+class OpenTableKeypad : public QuantityKeypad
 {
     Q_OBJECT
 
@@ -30,5 +28,4 @@ public:
 
 private:
     std::unique_ptr<Ui::OpenTableKeypad> ui;
-    KeypadTarget target;
 };

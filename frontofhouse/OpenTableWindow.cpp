@@ -7,8 +7,8 @@
 #include "data/SharedDatabase.h"
 #include "frontofhouse/BillSerialNumber.h"
 #include "frontofhouse/CheckoutWindow.h"
+#include "frontofhouse/GoodsPickList.h"
 #include "frontofhouse/GoodsPicture.h"
-#include "frontofhouse/LiteralLike.h"
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/OpenTableKeypad.h"
 #include "frontofhouse/PickedGoods.h"
@@ -110,62 +110,25 @@ void OpenTableWindow::NextBillSerialNumber()
 
 void OpenTableWindow::LoadOpenTableGoodsList()
 {
-    sharedDatabase.记录集1.Open(QStringLiteral("商品"));
+    OpenGoodsRows({});
     FillOpenTableGoodsList();
 }
 
 void OpenTableWindow::SearchOpenTableGoods()
 {
-    const QString text = ui->编辑框6->text();
-    if (text.isEmpty()) {
-        LoadOpenTableGoodsList(); // every row, also those without 拼音
-        return;
-    }
-    sharedDatabase.记录集1.Open(
-        QStringLiteral("SELECT * FROM 商品 WHERE 拼音 LIKE ? ESCAPE '\\' ORDER BY 编号"),
-        {ContainsLikePattern(text)});
+    OpenGoodsRows(ui->编辑框6->text());
     FillOpenTableGoodsList();
 }
 
 void OpenTableWindow::FillOpenTableGoodsList()
 {
-    Recordset &goods = sharedDatabase.记录集1;
-    ui->商品列表->clear();
-    goods.First();
-    const QIcon picture = GoodsPicture();
-    while (!goods.EndOfData()) {
-        auto *row = new QTreeWidgetItem(ui->商品列表);
-        row->setText(0, goods.ReadText(QStringLiteral("编号")));
-        row->setText(1, goods.ReadText(QStringLiteral("商品名称")));
-        row->setIcon(1, picture);
-        row->setText(2, goods.ReadText(QStringLiteral("商品价格")));
-        row->setText(3, goods.ReadText(QStringLiteral("数量")));
-        row->setText(4, goods.ReadText(QStringLiteral("单位")));
-        row->setText(5, goods.ReadText(QStringLiteral("提供商姓名")));
-        row->setText(6, goods.ReadText(QStringLiteral("提供商电话")));
-        goods.Next();
-    }
-    goods.Close();
+    FillGoodsPickList(ui->商品列表, GoodsPicture());
 }
 
 void OpenTableWindow::SelectOpenTableGoods()
 {
-    const QTreeWidgetItem *row = ui->商品列表->currentItem();
-    if (!row)
+    if (!PickGoodsRow(ui->商品列表, openTablePickedGoods, this))
         return;
-    PickedGoods &goods = openTablePickedGoods;
-    goods = {row->text(0), row->text(1), row->text(2), row->text(3),
-             row->text(4), row->text(5), row->text(6)};
-    if (TextToWhole(goods.stockQuantity) == 0) {
-        ShowMessage(goods.goodsName + QStringLiteral("库存不足现在剩余0件\r\n请联系提供商进货\r\n")
-                        + goods.supplierName + QStringLiteral("：") + goods.supplierPhone,
-                    MessageStyle::Information, QStringLiteral("库存不足"), this);
-        return;
-    }
-    if (row->text(1).isEmpty()) {
-        ShowMessage(QStringLiteral("亲没有选择商品噢"), MessageStyle::Information, {}, this);
-        return;
-    }
     QPointer<OpenTableWindow> self(this);
     OpenTableKeypad::Load(this, {ui->商品明细表, [self] {
                                      if (self)

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "frontofhouse/Keypad.h"
+#include "frontofhouse/QuantityKeypad.h"
 
-#include <QDialog>
 #include <memory>
 
 namespace Ui {
 class PurchaseKeypad;
 }
-class QAbstractButton;
 
 // The quantity keypad of the purchase window (title "增加商品"): adds the goods picked
 // last (purchasePickedGoods) to the window's goods lines.
-class PurchaseKeypad : public QDialog
+class PurchaseKeypad : public QuantityKeypad
 {
     Q_OBJECT
 
@@ -30,5 +28,4 @@ public:
 
 private:
     std::unique_ptr<Ui::PurchaseKeypad> ui;
-    KeypadTarget target;
 };

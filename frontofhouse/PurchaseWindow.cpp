@@ -9,8 +9,9 @@
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/DetailList.h"
-#include "frontofhouse/LiteralLike.h"
+#include "frontofhouse/GoodsPickList.h"
 #include "frontofhouse/MainWindow.h"
+#include "frontofhouse/MemberLookup.h"
 #include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/PosTicket.h"
 #include "frontofhouse/PurchaseKeypad.h"
@@ -109,58 +110,25 @@ void PurchaseWindow::PurchaseWindowCreated()
 
 void PurchaseWindow::LoadPurchaseGoodsList()
 {
-    sharedDatabase.记录集1.Open(QStringLiteral(" 商品"));
+    OpenGoodsRows({});
     FillPurchaseGoodsList();
 }
 
 void PurchaseWindow::SearchPurchaseGoods()
 {
-    const QString text = ui->编辑框6->text();
-    if (text.isEmpty()) {
-        LoadPurchaseGoodsList(); // every row, also those without 拼音
-        return;
-    }
-    // The text is taken literally: "%" and "_" typed match only themselves.
-    sharedDatabase.记录集1.Open(
-        QStringLiteral("SELECT * FROM 商品 WHERE 拼音 LIKE ? ESCAPE '\\' ORDER BY 编号"),
-        {ContainsLikePattern(text)});
+    OpenGoodsRows(ui->编辑框6->text());
     FillPurchaseGoodsList();
 }
 
 void PurchaseWindow::FillPurchaseGoodsList()
 {
-    Recordset &goods = sharedDatabase.记录集1;
-    ui->商品列表->clear();
-    goods.First();
-    while (!goods.EndOfData()) {
-        auto *row = new QTreeWidgetItem(ui->商品列表);
-        int cell = 0;
-        for (const char *column :
-             {"编号", "商品名称", "商品价格", "数量", "单位", "提供商姓名", "提供商电话"})
-            row->setText(cell++, goods.ReadText(QString::fromUtf8(column)));
-        goods.Next();
-    }
-    goods.Close();
+    FillGoodsPickList(ui->商品列表);
 }
 
 void PurchaseWindow::SelectPurchaseGoods()
 {
-    const QTreeWidgetItem *row = ui->商品列表->currentItem();
-    if (!row)
+    if (!PickGoodsRow(ui->商品列表, purchasePickedGoods, this))
         return;
-    PickedGoods &goods = purchasePickedGoods;
-    goods = {row->text(0), row->text(1), row->text(2), row->text(3),
-             row->text(4), row->text(5), row->text(6)};
-    if (TextToWhole(goods.stockQuantity) == 0) {
-        ShowMessage(goods.goodsName + QStringLiteral("库存不足现在剩余0件\r\n请联系提供商进货\r\n")
-                        + goods.supplierName + QStringLiteral("：") + goods.supplierPhone,
-                    MessageStyle::Information, QStringLiteral("库存不足"), this);
-        return;
-    }
-    if (row->text(1).isEmpty()) {
-        ShowMessage(QStringLiteral("亲没有选择商品噢"), MessageStyle::Information, {}, this);
-        return;
-    }
     QPointer<PurchaseWindow> self(this);
     PurchaseKeypad::Load(this, {ui->商品明细表, [self] {
                                     if (self)
@@ -181,46 +149,23 @@ void PurchaseWindow::RecalcPurchaseTotal()
 
 void PurchaseWindow::LookUpPurchaseMember()
 {
-    const QString card = ui->刷卡编辑框->text();
-    if (card.isEmpty()) { // an empty card is nobody's
-        ui->超级列表框1->clear();
-        ShowPurchaseMember();
-        return;
-    }
-    Recordset &members = sharedDatabase.会员记录集;
-    // The card is taken literally: wildcards typed or swiped match only themselves.
-    if (members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 LIKE ? ESCAPE '\\' ORDER BY id"),
-                     {EscapeLikeText(card)})) {
-        FillPurchaseMemberList();
-        ui->超级列表框1->setCurrentItem(ui->超级列表框1->topLevelItem(0));
-        ShowPurchaseMember();
-    }
-    members.Close();
+    LookUpMemberByCard(ui->刷卡编辑框->text(), MemberPaneOfWindow());
 }
 
 void PurchaseWindow::FillPurchaseMemberList()
 {
-    Recordset &members = sharedDatabase.会员记录集;
-    ui->超级列表框1->clear();
-    members.First();
-    while (!members.EndOfData()) {
-        auto *row = new QTreeWidgetItem(ui->超级列表框1);
-        int cell = 0;
-        for (const char *column : {"id", "卡号", "姓名", "消费积分", "消费次数", "消费金额"})
-            row->setText(cell++, members.ReadText(QString::fromUtf8(column)));
-        purchaseMemberSpending = row->text(5);
-        members.Next();
-    }
-    members.Close();
+    FillMemberList(MemberPaneOfWindow());
 }
 
 void PurchaseWindow::ShowPurchaseMember()
 {
-    const QTreeWidgetItem *row = ui->超级列表框1->currentItem();
-    ui->会员卡号_编辑框->setText(row ? row->text(1) : QString());
-    ui->会员姓名_编辑框->setText(row ? row->text(2) : QString());
-    ui->会员积分_编辑框->setText(row ? row->text(3) : QString());
-    purchaseMemberSpending = row ? row->text(5) : QString();
+    ShowCurrentMember(MemberPaneOfWindow());
+}
+
+MemberPane PurchaseWindow::MemberPaneOfWindow() const
+{
+    return {ui->超级列表框1,     ui->会员卡号_编辑框,     ui->会员姓名_编辑框,
+            ui->会员积分_编辑框, &purchaseMemberSpending, nullptr};
 }
 
 Purchase PurchaseWindow::PurchaseToWrite() const

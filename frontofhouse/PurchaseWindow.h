@@ -9,6 +9,7 @@ namespace Ui {
 class PurchaseWindow;
 }
 class MainWindow;
+struct MemberPane;
 struct PosTicket;
 struct Purchase;
 
@@ -41,6 +42,7 @@ public:
     PosTicket PurchaseTicket() const;
 
 private:
+    MemberPane MemberPaneOfWindow() const;
     Purchase PurchaseToWrite() const;
 
     std::unique_ptr<Ui::PurchaseWindow> ui;

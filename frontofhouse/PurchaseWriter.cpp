@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/NumberText.h"
+#include "frontofhouse/StockWrites.h"
 
 #include <optional>
 
@@ -44,45 +45,6 @@ bool CreditMemberOnPurchase(DatabaseConnection &connection, const Purchase &purc
                               {amount, amount, WholeParameter(purchase.memberId)});
 }
 
-// Stock is a decimal text: read the stored value and write the difference as text, so that a
-// sale made meanwhile is not overwritten.
-bool DeductLineStock(DatabaseConnection &connection, const DetailLine &line)
-{
-    const QVariant goodsId = WholeParameter(line.goodsId);
-    Recordset goods;
-    goods.Bind(&connection);
-    if (!goods.Open(QStringLiteral("SELECT 数量 FROM 商品 WHERE 编号 = ?"), {goodsId}))
-        return false;
-    if (goods.EndOfData())
-        return true; // the goods row has gone meanwhile: nothing to lower
-    const double stock = TextToNumber(goods.ReadText(QStringLiteral("数量")));
-    goods.Close();
-    return connection.Execute(QStringLiteral("UPDATE 商品 SET 数量 = ? WHERE 编号 = ?"),
-                              {NumberToText(stock - TextToNumber(line.quantity)), goodsId});
-}
-
-bool InsertDrinkBill(DatabaseConnection &connection, const Purchase &purchase,
-                     const DetailLine &line)
-{
-    return connection.Execute(
-        QStringLiteral("INSERT INTO 酒水账单 (商品名称, 商品价格, 数量, 单位, 流水编号) "
-                       "VALUES (?, ?, ?, ?, ?)"),
-        {line.goodsName, line.amount, line.quantity, line.unit, purchase.serial});
-}
-
-bool WriteLines(DatabaseConnection &connection, const Purchase &purchase)
-{
-    for (const DetailLine &line : purchase.lines) {
-        if (!DeductLineStock(connection, line))
-            return false;
-    }
-    for (const DetailLine &line : purchase.lines) {
-        if (!InsertDrinkBill(connection, purchase, line))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 PurchaseWriteOutcome WritePurchase(DatabaseConnection &connection, const Purchase &purchase)
@@ -112,7 +74,8 @@ PurchaseWriteOutcome WritePurchase(DatabaseConnection &connection, const Purchas
         && CreditMemberOnPurchase(connection, purchase)
         && connection.Execute(QStringLiteral("UPDATE 桌台 SET 消费金额 = ? WHERE 编号 = ?"),
                               {newTotal, WholeParameter(purchase.tableId)})
-        && WriteLines(connection, purchase);
+        && LowerStockOfLines(connection, purchase.lines)
+        && InsertDrinkBillRows(connection, purchase.lines, purchase.serial);
     if (!written || !transaction.Commit())
         return failed;
     return {PurchaseWriteResult::Written, newTotal};

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/NumberText.h"
+#include "frontofhouse/StockWrites.h"
 
 namespace {
 
@@ -36,32 +37,6 @@ bool CreditMemberOnOpen(DatabaseConnection &connection, const OpeningSale &sale)
         {amount, amount, WholeParameter(sale.memberId)});
 }
 
-// Stock is a decimal text: read the stored value and write the difference as text, so
-// that a sale made meanwhile at another till is not overwritten.
-bool DeductLineStock(DatabaseConnection &connection, const DetailLine &line)
-{
-    const QVariant goodsId = WholeParameter(line.goodsId);
-    Recordset goods;
-    goods.Bind(&connection);
-    if (!goods.Open(QStringLiteral("SELECT 数量 FROM 商品 WHERE 编号 = ?"), {goodsId}))
-        return false;
-    if (goods.EndOfData())
-        return true; // the goods row has gone meanwhile: nothing to lower
-    const double stock = TextToNumber(goods.ReadText(QStringLiteral("数量")));
-    goods.Close();
-    return connection.Execute(QStringLiteral("UPDATE 商品 SET 数量 = ? WHERE 编号 = ?"),
-                              {NumberToText(stock - TextToNumber(line.quantity)), goodsId});
-}
-
-bool DeductOpenTableStock(DatabaseConnection &connection, const OpeningSale &sale)
-{
-    for (const DetailLine &line : sale.lines) {
-        if (!DeductLineStock(connection, line))
-            return false;
-    }
-    return true;
-}
-
 bool InsertBill(DatabaseConnection &connection, const OpeningSale &sale)
 {
     return connection.Execute(
@@ -69,18 +44,6 @@ bool InsertBill(DatabaseConnection &connection, const OpeningSale &sale)
                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {sale.tableNumber, sale.diners, sale.adults, sale.children, sale.amountDue, sale.deposit,
          sale.serial});
-}
-
-bool InsertDrinkBills(DatabaseConnection &connection, const OpeningSale &sale)
-{
-    for (const DetailLine &line : sale.lines) {
-        if (!connection.Execute(
-                QStringLiteral("INSERT INTO 酒水账单 (商品名称, 商品价格, 数量, 单位, 流水编号) "
-                               "VALUES (?, ?, ?, ?, ?)"),
-                {line.goodsName, line.amount, line.quantity, line.unit, sale.serial}))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -100,8 +63,8 @@ SaleWriteResult WriteOpeningSale(DatabaseConnection &connection, const OpeningSa
         return SaleWriteResult::TableNotFree;
 
     const bool written = CreditMemberOnOpen(connection, sale)
-        && DeductOpenTableStock(connection, sale) && InsertBill(connection, sale)
-        && InsertDrinkBills(connection, sale);
+        && LowerStockOfLines(connection, sale.lines) && InsertBill(connection, sale)
+        && InsertDrinkBillRows(connection, sale.lines, sale.serial);
     if (!written)
         return SaleWriteResult::Failed;
     return transaction.Commit() ? SaleWriteResult::Written : SaleWriteResult::Failed;

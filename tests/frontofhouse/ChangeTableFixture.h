@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindowFixture.h"
+#include "FloorVisitFixture.h"
 
 #include "data/Database.h"
 #include "data/FloorSelection.h"
@@ -13,59 +13,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-// The main window on a new database (tables 1 to 12, all vacant) whose tables the test gives
-// visits and statuses, with the clock at 2024-05-06 12:30:15 so that no floor refresh falls
-// due while a test runs.
-class TableFloorTest : public MainWindowTest
+// Table visits with their goods lines, and the floor the cashier picks them from.
+class TableFloorTest : public FloorVisitTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        SetClockForTests([] { return QDateTime(QDate(2024, 5, 6), QTime(12, 30, 15)); });
-        ASSERT_TRUE(db.Connect(DatabaseFilePath(), configuration.databasePassword));
-        floorSelection = {};
-    }
-
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        db.Close();
-        floorSelection = {};
-        SetClockForTests({});
-    }
-
-    void Exec(const QString &sql, const QVariantList &parameters = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
-    }
-
-    QString Value(const QString &sql, const QVariantList &parameters = {})
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(sql, parameters) || rows.EndOfData())
-            return {};
-        return rows.ReadText(rows.ColumnNames().value(0));
-    }
-
-    // Every row of a table as text, for before/after comparisons.
-    QStringList Dump(const QString &table)
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(table))
-            return {QStringLiteral("cannot open ") + table};
-        QStringList dump;
-        for (; !rows.EndOfData(); rows.Next()) {
-            QStringList cells;
-            for (const QString &column : rows.ColumnNames())
-                cells << rows.ReadText(column);
-            dump << cells.join(QLatin1Char('|'));
-        }
-        return dump;
-    }
-
     QStringList DumpVisitTables()
     {
         return Dump(QStringLiteral("桌台")) + Dump(QStringLiteral("账单"))
@@ -76,22 +27,12 @@ protected:
     void PutVisit(int number, const QString &status, const QString &serial, const QString &start,
                   const QString &deposit, const QString &total)
     {
-        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = ?, 时间 = ?, 押金 = ?, "
-                            "消费金额 = ? WHERE 桌号 = ?"),
-             {status, serial, start, deposit, total, number});
-        Exec(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, 流水编号) "
-                            "VALUES (?, '2', '2', '0', ?, ?, ?)"),
-             {QString::number(number), total, deposit, serial});
+        FloorRows::PutVisit(number, status, serial, start, deposit, total);
         for (const char *goods : {"可乐", "啤酒"}) {
             Exec(QStringLiteral("INSERT INTO 酒水账单 (商品名称, 商品价格, 数量, 单位, 流水编号) "
                                 "VALUES (?, '6', '2', '瓶', ?)"),
                  {QString::fromUtf8(goods), serial});
         }
-    }
-
-    void SetStatus(int number, const QString &status)
-    {
-        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = ? WHERE 桌号 = ?"), {status, number});
     }
 
     QString TableRow(int number)
@@ -143,6 +84,4 @@ protected:
              + QStringLiteral(" WHEN ") + when
              + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
     }
-
-    DatabaseConnection db;
 };

@@ -40,6 +40,8 @@ protected:
             return int(QDialog::Rejected);
         });
         OpenChangeTableWindowFor(*window);
+        // The driver captures this frame: it must not outlive a window that never opened.
+        dialogs.DropUnusedModals();
         return opened;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FloorRows.h"
+
 #include "data/Configuration.h"
 #include "data/Database.h"
 #include "data/FloorSelection.h"
@@ -80,7 +82,7 @@ inline void RunDeferredDeletes()
 
 // A new database with the prices 38 / 18 and a deposit of 10 a diner, the shared units
 // open on it, the clock at 2024-05-06 12:30:00, and dialogs answered by the test.
-class SaleFixture : public ::testing::Test
+class SaleFixture : public ::testing::Test, public FloorRows
 {
 protected:
     void SetUp() override
@@ -104,53 +106,7 @@ protected:
         currentSettings = {};
         SetTextPrinterPdfFile({});
         SetClockForTests({});
-        db.Close();
-        sharedDatabase.记录集1.Close();
-        sharedDatabase.会员记录集.Close();
-        sharedDatabase.数据库连接1.Close();
-        sharedDatabase.结算数据库连接.Close();
-        sharedDatabase.会员数据库连接.Close();
-        DatabaseConnection::ClosePhysicalFile(databasePath);
-    }
-
-    void Exec(const QString &sql, const QVariantList &parameters = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
-    }
-
-    // The first column of the first row, or the empty text.
-    QString Value(const QString &sql, const QVariantList &parameters = {})
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(sql, parameters) || rows.EndOfData())
-            return {};
-        return rows.ReadText(rows.ColumnNames().value(0));
-    }
-
-    // Every row of a table as text, for before/after comparisons.
-    QStringList Dump(const QString &table)
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        QStringList dump;
-        if (!rows.Open(table))
-            return {QStringLiteral("cannot open ") + table};
-        for (; !rows.EndOfData(); rows.Next()) {
-            QStringList cells;
-            for (const QString &column : rows.ColumnNames())
-                cells << rows.ReadText(column);
-            dump << cells.join(QLatin1Char('|'));
-        }
-        return dump;
-    }
-
-    QStringList DumpSaleTables()
-    {
-        QStringList all;
-        for (const char *table : {"桌台", "账单", "酒水账单", "商品", "会员"})
-            all << QString::fromUtf8(table) << Dump(QString::fromUtf8(table));
-        return all;
+        CloseEveryConnection(databasePath);
     }
 
     void SetSettings(const QString &adult, const QString &child, const QString &deposit)
@@ -166,25 +122,6 @@ protected:
         LoadCurrentSettings();
     }
 
-    QString AddGoods(const QString &name, const QString &price, const QString &stock,
-                     const QString &pinyin = {}, const QString &unit = QStringLiteral("瓶"))
-    {
-        db.Execute(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位, 拼音, "
-                                  "提供商姓名, 提供商电话) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {name, price, stock, unit, pinyin, QStringLiteral("张三"),
-                    QStringLiteral("13800000000")});
-        return QString::number(db.LastInsertId());
-    }
-
-    QString AddMember(const QString &card, const QString &name, double points = 0, int visits = 0,
-                      double spending = 0)
-    {
-        db.Execute(QStringLiteral("INSERT INTO 会员 (卡号, 姓名, 消费积分, 消费次数, 消费金额) "
-                                  "VALUES (?, ?, ?, ?, ?)"),
-                   {card, name, points, visits, spending});
-        return QString::number(db.LastInsertId());
-    }
-
     // The floor's double-click on table 桌号 number (编号 equals 桌号 in a new database).
     OpenTableWindow *OpenTable(int number)
     {
@@ -195,13 +132,7 @@ protected:
 
     QTreeWidgetItem *GoodsRow(OpenTableWindow *window, const QString &name)
     {
-        QTreeWidget *list = UnitOf<QTreeWidget>(window, QStringLiteral("商品列表"));
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            if (list->topLevelItem(row)->text(1) == name)
-                return list->topLevelItem(row);
-        }
-        ADD_FAILURE() << "no goods row " << name.toStdString();
-        return nullptr;
+        return GoodsRowNamed(UnitOf<QTreeWidget>(window, QStringLiteral("商品列表")), name);
     }
 
     // Double-clicks the goods row; returns the keypad if it opened.
@@ -227,6 +158,5 @@ protected:
     TempRunFolder runFolder;
     ScriptedDialogs dialogs;
     QString databasePath;
-    DatabaseConnection db;
     int floorReloads = 0;
 };

@@ -1,3 +1,4 @@
+#include "FloorRows.h"
 #include "MainWindowFixture.h"
 
 #include "data/Database.h"
@@ -68,7 +69,7 @@ QStringList Column(QTreeWidget *list, int column)
 
 // Table 3 in use after a sale (serial 2024050001, bill of 130), goods to pick and a member
 // with card 8001; the main window shows the visit as the floor's double-click leaves it.
-class PurchaseWindowTest : public MainWindowTest
+class PurchaseWindowTest : public MainWindowTest, public FloorRows
 {
 protected:
     void SetUp() override
@@ -76,21 +77,15 @@ protected:
         MainWindowTest::SetUp();
         databasePath = DatabaseFilePath();
         ASSERT_TRUE(db.Connect(databasePath, configuration.databasePassword));
-        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = '使用中', 流水编号 = ?, 时间 = ?, "
-                            "消费金额 = '130', 押金 = '20' WHERE 编号 = 3"),
-             {serial, startTime});
-        Exec(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, 流水编号) "
-                            "VALUES ('3', '2', '2', '0', '130', '20', ?)"),
-             {serial});
-        billId = QString::number(db.LastInsertId());
+        billId = PutVisit(3, QStringLiteral("使用中"), serial, startTime, QStringLiteral("20"),
+                          QStringLiteral("130"));
         AddGoods(QStringLiteral("可乐"), QStringLiteral("3"), QStringLiteral("8"),
-                 QStringLiteral("KL"));
+                 QStringLiteral("KL"), QStringLiteral("瓶"), QStringLiteral("王五"));
         AddGoods(QStringLiteral("雪碧"), QStringLiteral("4"), QStringLiteral("20"),
-                 QStringLiteral("XB"));
+                 QStringLiteral("XB"), QStringLiteral("瓶"), QStringLiteral("王五"));
         AddGoods(QStringLiteral("冰红茶"), QStringLiteral("3"), QStringLiteral("0"),
-                 QStringLiteral("BHC"));
-        Exec(QStringLiteral("INSERT INTO 会员 (卡号, 姓名, 消费积分, 消费次数, 消费金额) "
-                            "VALUES ('8001', '李四', 10, 2, 100)"));
+                 QStringLiteral("BHC"), QStringLiteral("瓶"), QStringLiteral("王五"));
+        AddMember(QStringLiteral("8001"), QStringLiteral("李四"), 10, 2, 100);
         SetTextPrinterPdfFile(run.File(QStringLiteral("ticket.pdf")));
 
         OpenMainWindow();
@@ -102,13 +97,7 @@ protected:
         SetTextPrinterPdfFile({});
         floorSelection = {};
         MainWindowTest::TearDown();
-        db.Close();
-        sharedDatabase.记录集1.Close();
-        sharedDatabase.会员记录集.Close();
-        sharedDatabase.数据库连接1.Close();
-        sharedDatabase.结算数据库连接.Close();
-        sharedDatabase.会员数据库连接.Close();
-        DatabaseConnection::ClosePhysicalFile(databasePath);
+        CloseEveryConnection(databasePath);
     }
 
     // Selects a table on the floor, as a click on its picture does.
@@ -129,45 +118,6 @@ protected:
         SelectOnFloor(QStringLiteral("3"));
         ASSERT_EQ(window->ui->流水->text(), serial);
         ASSERT_EQ(window->ui->合计金额->text(), QStringLiteral("130"));
-    }
-
-    void Exec(const QString &sql, const QVariantList &parameters = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
-    }
-
-    void AddGoods(const QString &name, const QString &price, const QString &stock,
-                  const QString &pinyin)
-    {
-        Exec(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位, 拼音, 提供商姓名, "
-                            "提供商电话) VALUES (?, ?, ?, '瓶', ?, '王五', '13800000000')"),
-             {name, price, stock, pinyin});
-    }
-
-    QString Value(const QString &sql)
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(sql) || rows.EndOfData())
-            return {};
-        return rows.ReadText(rows.ColumnNames().value(0));
-    }
-
-    QStringList Dump()
-    {
-        QStringList all;
-        for (const char *table : {"桌台", "账单", "酒水账单", "商品", "会员"}) {
-            Recordset rows;
-            rows.Bind(&db);
-            rows.Open(QString::fromUtf8(table));
-            for (; !rows.EndOfData(); rows.Next()) {
-                QStringList cells;
-                for (const QString &column : rows.ColumnNames())
-                    cells << rows.ReadText(column);
-                all << cells.join(QLatin1Char('|'));
-            }
-        }
-        return all;
     }
 
     // Opens the purchase window by the floor's double-click on table 3 and hands it to the
@@ -191,13 +141,7 @@ protected:
 
     QTreeWidgetItem *GoodsRow(PurchaseWindow *purchase, const QString &name)
     {
-        QTreeWidget *list = UnitIn<QTreeWidget>(purchase, "商品列表");
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            if (list->topLevelItem(row)->text(1) == name)
-                return list->topLevelItem(row);
-        }
-        ADD_FAILURE() << "no goods row " << name.toStdString();
-        return nullptr;
+        return GoodsRowNamed(UnitIn<QTreeWidget>(purchase, "商品列表"), name);
     }
 
     PurchaseKeypad *Pick(PurchaseWindow *purchase, const QString &name)
@@ -236,7 +180,6 @@ protected:
     }
 
     QString databasePath;
-    DatabaseConnection db;
     QString billId;
 };
 
@@ -333,7 +276,7 @@ TEST_F(PurchaseWindowTest, settling_refuses_without_goods_or_amount_received)
 {
     currentSettings.autoPrintTicket = QStringLiteral("真");
     const int jobsBefore = TextPrinterJobCount();
-    const QStringList before = Dump();
+    const QStringList before = DumpSaleTables();
 
     RunPurchaseWindow([&](QPointer<PurchaseWindow> purchase) {
         Type(purchase, "编辑框1", QStringLiteral("100"));
@@ -353,7 +296,7 @@ TEST_F(PurchaseWindowTest, settling_refuses_without_goods_or_amount_received)
         EXPECT_EQ(message.style, 64);
         EXPECT_EQ(message.title, noticeTitle);
     }
-    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(DumpSaleTables(), before);
     EXPECT_EQ(TextPrinterJobCount(), jobsBefore);
 }
 
@@ -474,7 +417,7 @@ TEST_F(PurchaseWindowTest, table_cleared_while_the_window_is_open_refuses_the_pu
         Exec(QStringLiteral("UPDATE 桌台 SET 状态 = '虚席以待', 流水编号 = '', 时间 = '', "
                             "押金 = '', 消费金额 = '' WHERE 编号 = 3"));
         Exec(QStringLiteral("UPDATE 账单 SET 价格 = '110', 押金 = ''"));
-        afterClearing = Dump();
+        afterClearing = DumpSaleTables();
         Settle(purchase);
         ASSERT_TRUE(purchase && purchase->isVisible());
         purchase->close();
@@ -483,7 +426,7 @@ TEST_F(PurchaseWindowTest, table_cleared_while_the_window_is_open_refuses_the_pu
     ASSERT_EQ(dialogs.Messages().size(), 1);
     EXPECT_EQ(dialogs.Messages()[0].title, QStringLiteral("购买失败"));
     EXPECT_TRUE(dialogs.Messages()[0].text.contains(QStringLiteral("已清台或换台")));
-    EXPECT_EQ(Dump(), afterClearing);
+    EXPECT_EQ(DumpSaleTables(), afterClearing);
     EXPECT_EQ(window->ui->合计金额->text(), QStringLiteral("130"));
 }
 

@@ -1,4 +1,6 @@
 #include "frontofhouse/PurchaseWriter.h"
+
+#include "FloorRows.h"
 #include "data/Configuration.h"
 #include "data/Database.h"
 #include "support/QtPrinting.h"
@@ -12,70 +14,25 @@ const QString serial = QStringLiteral("2024050001");
 
 // Table 3 in use with its bill of 130 (serial 2024050001), 可乐 (stock 8) and 雪碧 (stock 20),
 // and a member with 10 points, 2 visits and 100 spent.
-class PurchaseWriterTest : public ::testing::Test
+class PurchaseWriterTest : public ::testing::Test, public FloorRows
 {
 protected:
     void SetUp() override
     {
         databasePath = run.CreateDatabase();
         ASSERT_TRUE(db.Connect(databasePath, configuration.databasePassword));
-        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = '使用中', 流水编号 = ?, 时间 = ?, "
-                            "消费金额 = '130', 押金 = '20' WHERE 编号 = 3"),
-             {serial, QStringLiteral("2024年05月06日12时00分00秒")});
-        Exec(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, 流水编号) "
-                            "VALUES ('3', '2', '2', '0', '130', '20', ?)"),
-             {serial});
-        billId = QString::number(db.LastInsertId());
-        colaId = AddGoods(QStringLiteral("可乐"), QStringLiteral("8"));
-        spriteId = AddGoods(QStringLiteral("雪碧"), QStringLiteral("20"));
-        Exec(QStringLiteral("INSERT INTO 会员 (卡号, 姓名, 消费积分, 消费次数, 消费金额) "
-                            "VALUES ('8001', '李四', 10, 2, 100)"));
-        memberId = QString::number(db.LastInsertId());
+        billId = PutVisit(3, QStringLiteral("使用中"), serial,
+                          QStringLiteral("2024年05月06日12时00分00秒"), QStringLiteral("20"),
+                          QStringLiteral("130"));
+        colaId = AddGoods(QStringLiteral("可乐"), QStringLiteral("3"), QStringLiteral("8"));
+        spriteId = AddGoods(QStringLiteral("雪碧"), QStringLiteral("3"), QStringLiteral("20"));
+        memberId = AddMember(QStringLiteral("8001"), QStringLiteral("李四"), 10, 2, 100);
     }
 
     void TearDown() override
     {
         db.Close();
         DatabaseConnection::ClosePhysicalFile(databasePath);
-    }
-
-    void Exec(const QString &sql, const QVariantList &parameters = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
-    }
-
-    QString AddGoods(const QString &name, const QString &stock)
-    {
-        db.Execute(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位) "
-                                  "VALUES (?, '3', ?, '瓶')"),
-                   {name, stock});
-        return QString::number(db.LastInsertId());
-    }
-
-    QString Value(const QString &sql)
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(sql) || rows.EndOfData())
-            return {};
-        return rows.ReadText(rows.ColumnNames().value(0));
-    }
-
-    QStringList Dump()
-    {
-        QStringList all;
-        for (const char *table : {"桌台", "账单", "酒水账单", "商品", "会员"}) {
-            Recordset rows;
-            rows.Bind(&db);
-            rows.Open(QString::fromUtf8(table));
-            for (; !rows.EndOfData(); rows.Next()) {
-                QStringList cells;
-                for (const QString &column : rows.ColumnNames())
-                    cells << rows.ReadText(column);
-                all << cells.join(QLatin1Char('|'));
-            }
-        }
-        return all;
     }
 
     // 雪碧 ×2 for 8 and 可乐 ×4 for 12, with the stocks seen when they were picked.
@@ -94,7 +51,6 @@ protected:
 
     TempRunFolder run;
     QString databasePath;
-    DatabaseConnection db;
     QString billId, colaId, spriteId, memberId;
 };
 
@@ -178,10 +134,10 @@ TEST_F(PurchaseWriterTest, refuses_when_the_table_no_longer_holds_the_visit)
             purchase.billId = QString::number(db.LastInsertId());
         else if (QByteArray(c.billId) == "none")
             purchase.billId.clear();
-        const QStringList before = Dump();
+        const QStringList before = DumpSaleTables();
 
         EXPECT_EQ(WritePurchase(db, purchase).result, PurchaseWriteResult::VisitEnded);
-        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(DumpSaleTables(), before);
     }
 }
 
@@ -189,10 +145,10 @@ TEST_F(PurchaseWriterTest, a_failing_statement_writes_nothing)
 {
     Purchase purchase = TwentyOfDrinks();
     purchase.lines[1].goodsId = QStringLiteral("abc"); // no key: its stock update fails
-    const QStringList before = Dump();
+    const QStringList before = DumpSaleTables();
 
     EXPECT_EQ(WritePurchase(db, purchase).result, PurchaseWriteResult::Failed);
-    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(DumpSaleTables(), before);
 }
 
 } // namespace

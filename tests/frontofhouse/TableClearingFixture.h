@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindowFixture.h"
+#include "FloorVisitFixture.h"
 
 #include "data/Database.h"
 #include "data/FloorSelection.h"
@@ -8,54 +8,10 @@
 
 #include <QTreeWidget>
 
-// The main window on a new database whose tables are given visits and statuses by the test,
-// with the clock at 2024-05-06 12:30:15 (no floor refresh falls due while a test runs).
-class TableClearingTest : public MainWindowTest
+// Table visits to clear, and the panel the clearing empties.
+class TableClearingTest : public FloorVisitTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        SetClockForTests([] { return QDateTime(QDate(2024, 5, 6), QTime(12, 30, 15)); });
-        ASSERT_TRUE(db.Connect(DatabaseFilePath(), configuration.databasePassword));
-        floorSelection = {};
-    }
-
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        db.Close();
-        floorSelection = {};
-        SetClockForTests({});
-    }
-
-    void Exec(const QString &sql, const QVariantList &parameters = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
-    }
-
-    QString Value(const QString &sql, const QVariantList &parameters = {})
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(sql, parameters) || rows.EndOfData())
-            return {};
-        return rows.ReadText(rows.ColumnNames().value(0));
-    }
-
-    // A visit on table `number`: its row holds the serial, start time, deposit and amount,
-    // and a bill of the same serial holds the total as its price.
-    void PutVisit(int number, const QString &status, const QString &serial, const QString &start,
-                  const QString &deposit, const QString &total)
-    {
-        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = ?, 时间 = ?, 押金 = ?, "
-                            "消费金额 = ? WHERE 桌号 = ?"),
-             {status, serial, start, deposit, total, number});
-        Exec(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, 流水编号) "
-                            "VALUES (?, '2', '2', '0', ?, ?, ?)"),
-             {QString::number(number), total, deposit, serial});
-    }
-
     // Table 3 in use since 12:00 with a total of 158 and a deposit of 20.
     void PutTableThreeInUse(const QString &status = QStringLiteral("使用中"),
                             const QString &deposit = QStringLiteral("20"))
@@ -64,11 +20,6 @@ protected:
             ? QStringLiteral("2024年05月06日09时00分00秒")
             : QStringLiteral("2024年05月06日12时00分00秒");
         PutVisit(3, status, QStringLiteral("2024050001"), start, deposit, QStringLiteral("158"));
-    }
-
-    void SetStatus(int number, const QString &status)
-    {
-        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = ? WHERE 桌号 = ?"), {status, number});
     }
 
     // The cashier picks the table on the floor.
@@ -122,5 +73,4 @@ protected:
     }
 
     const QString vacantRow = QStringLiteral("虚席以待|||||3");
-    DatabaseConnection db;
 };

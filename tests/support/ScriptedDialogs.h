@@ -29,6 +29,8 @@ public:
     void QueueAnswer(int answer) { answers.push_back(answer); }
     void QueueFileName(const QString &name) { fileNames.push_back(name); }
     void QueueModal(std::function<int(QDialog *)> driver) { modalDrivers.push_back(driver); }
+    // Drops drivers queued for windows that never opened.
+    void DropUnusedModals() { modalDrivers.clear(); }
 
     const QVector<Message> &Messages() const { return messages; }
     QStringList MessageTexts() const;

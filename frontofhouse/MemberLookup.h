@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QTreeWidget;
+
+// A sales window's member pane: the list of members found by card, the boxes that show
+// the current one and the records of 消费金额 and 消费次数 it keeps for later.
+struct MemberPane
+{
+    QTreeWidget *list = nullptr; // columns id, 卡号, 姓名, 消费积分, 消费次数, 消费金额
+    QLineEdit *cardBox = nullptr;
+    QLineEdit *nameBox = nullptr;
+    QLineEdit *pointsBox = nullptr;
+    QString *spending = nullptr; // 消费金额 of the member shown
+    QString *visits = nullptr; // 消费次数 of the last row listed; may be null
+};
+
+// Lists the members whose 卡号 is the card, taken literally (wildcards typed or swiped match
+// only themselves), and shows the first. An empty card is nobody's: the list empties.
+void LookUpMemberByCard(const QString &card, const MemberPane &pane);
+
+// Replaces the list's rows with the rows open in sharedDatabase.会员记录集, then closes them.
+void FillMemberList(const MemberPane &pane);
+
+// Shows the list's current row in the boxes, or empties them when there is none.
+void ShowCurrentMember(const MemberPane &pane);

@@ -1,0 +1,64 @@
+#include "frontofhouse/QuantityKeypad.h"
+
+#include "frontofhouse/DetailList.h"
+#include "platform/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+QuantityKeypad::QuantityKeypad(QWidget *salesWindow, KeypadTarget target, QuantityKeypadStyle style)
+    : QDialog(salesWindow), target(std::move(target)), style(std::move(style))
+{ }
+
+void QuantityKeypad::ConnectKeypad(QLineEdit *box, QAbstractButton *okButton)
+{
+    quantityBox = box;
+    setAttribute(Qt::WA_DeleteOnClose);
+    RemoveDefaultButtons(this);
+    quantityBox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+
+    const KeypadButtons keypad = FindKeypadButtons(this);
+    for (QAbstractButton *digit : keypad.digits)
+        connect(digit, &QAbstractButton::clicked, this, [this, digit] { TypeDigit(digit); });
+    connect(keypad.clear, &QAbstractButton::clicked, this, &QuantityKeypad::ClearQuantity);
+    connect(okButton, &QAbstractButton::clicked, this, &QuantityKeypad::AddPickedGoods);
+    quantityBox->setFocus();
+}
+
+void QuantityKeypad::TypeDigit(QAbstractButton *digitButton)
+{
+    AppendKeypadDigit(quantityBox, digitButton);
+}
+
+void QuantityKeypad::ClearQuantity()
+{
+    quantityBox->setText(QString());
+}
+
+void QuantityKeypad::AddPickedGoods()
+{
+    const KeypadTarget sales = target;
+    if (!sales.IsOpen()) {
+        close(); // its sales window has gone: nothing to add to
+        return;
+    }
+    const QString quantity = quantityBox->text();
+    if (quantity.isEmpty()) {
+        ShowMessage(style.emptyMessage, MessageStyle::Information, {}, this);
+        if (style.refocusWhenEmpty)
+            quantityBox->setFocus();
+        return;
+    }
+    PickedGoods &picked = *style.picked;
+    if (!StockCoversQuantity(picked, quantity)) {
+        ShowMessage(StockShortMessage(picked), MessageStyle::Information,
+                    QStringLiteral("库存不足"), this);
+        return;
+    }
+    AddGoodsLine(sales.detailList, picked, quantity);
+    close();
+    if (sales.recalcTotals)
+        sales.recalcTotals();
+}

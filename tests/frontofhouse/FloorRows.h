@@ -1,0 +1,120 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/SharedDatabase.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+#include <QVariantList>
+#include <gtest/gtest.h>
+
+// The row of a sales window's goods list whose name (column 1) is the name; a missing row
+// fails the test.
+inline QTreeWidgetItem *GoodsRowNamed(const QTreeWidget *list, const QString &name)
+{
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        if (list->topLevelItem(row)->text(1) == name)
+            return list->topLevelItem(row);
+    }
+    ADD_FAILURE() << "no goods row " << name.toStdString();
+    return nullptr;
+}
+
+// Rows a test puts into or reads from its database through its own connection `db`, which
+// the fixture opens and closes.
+class FloorRows
+{
+protected:
+    void Exec(const QString &sql, const QVariantList &parameters = {})
+    {
+        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
+    }
+
+    // The first column of the first row, or the empty text.
+    QString Value(const QString &sql, const QVariantList &parameters = {})
+    {
+        Recordset rows;
+        rows.Bind(&db);
+        if (!rows.Open(sql, parameters) || rows.EndOfData())
+            return {};
+        return rows.ReadText(rows.ColumnNames().value(0));
+    }
+
+    // Every row of a table as text, for before/after comparisons.
+    QStringList Dump(const QString &table)
+    {
+        Recordset rows;
+        rows.Bind(&db);
+        if (!rows.Open(table))
+            return {QStringLiteral("cannot open ") + table};
+        QStringList dump;
+        for (; !rows.EndOfData(); rows.Next()) {
+            QStringList cells;
+            for (const QString &column : rows.ColumnNames())
+                cells << rows.ReadText(column);
+            dump << cells.join(QLatin1Char('|'));
+        }
+        return dump;
+    }
+
+    // Each table a sale writes, its name followed by its rows.
+    QStringList DumpSaleTables()
+    {
+        QStringList all;
+        for (const char *table : {"桌台", "账单", "酒水账单", "商品", "会员"})
+            all << QString::fromUtf8(table) << Dump(QString::fromUtf8(table));
+        return all;
+    }
+
+    // A visit on table `number`: its row holds the serial, start time, deposit and amount,
+    // and a bill of the same serial (2 adults) holds the total as its price. Returns the
+    // bill's 编号.
+    QString PutVisit(int number, const QString &status, const QString &serial, const QString &start,
+                     const QString &deposit, const QString &total)
+    {
+        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = ?, 时间 = ?, 押金 = ?, "
+                            "消费金额 = ? WHERE 桌号 = ?"),
+             {status, serial, start, deposit, total, number});
+        Exec(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, 流水编号) "
+                            "VALUES (?, '2', '2', '0', ?, ?, ?)"),
+             {QString::number(number), total, deposit, serial});
+        return QString::number(db.LastInsertId());
+    }
+
+    // Returns the goods' 编号.
+    QString AddGoods(const QString &name, const QString &price, const QString &stock,
+                     const QString &pinyin = {}, const QString &unit = QStringLiteral("瓶"),
+                     const QString &supplier = QStringLiteral("张三"))
+    {
+        Exec(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位, 拼音, "
+                            "提供商姓名, 提供商电话) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {name, price, stock, unit, pinyin, supplier, QStringLiteral("13800000000")});
+        return QString::number(db.LastInsertId());
+    }
+
+    // Returns the member's id.
+    QString AddMember(const QString &card, const QString &name, double points = 0, int visits = 0,
+                      double spending = 0)
+    {
+        Exec(QStringLiteral("INSERT INTO 会员 (卡号, 姓名, 消费积分, 消费次数, 消费金额) "
+                            "VALUES (?, ?, ?, ?, ?)"),
+             {card, name, points, visits, spending});
+        return QString::number(db.LastInsertId());
+    }
+
+    // Closes `db` and the program's shared connections and record sets, then lets go of the
+    // database file, so that the next test starts on a new one.
+    void CloseEveryConnection(const QString &databasePath)
+    {
+        db.Close();
+        sharedDatabase.记录集1.Close();
+        sharedDatabase.会员记录集.Close();
+        sharedDatabase.数据库连接1.Close();
+        sharedDatabase.结算数据库连接.Close();
+        sharedDatabase.会员数据库连接.Close();
+        DatabaseConnection::ClosePhysicalFile(databasePath);
+    }
+
+    DatabaseConnection db;
+};
