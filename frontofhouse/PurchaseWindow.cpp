@@ -248,8 +248,6 @@ void OpenPurchaseWindow(MainWindow &mainWindow)
         open->activateWindow();
         return;
     }
-    QPointer<PurchaseWindow> window = LoadWindow<PurchaseWindow>(mainWindow);
-    RunModal(window);
-    if (window) // a modal run ends with the window closed
-        DestroyWindow(window);
+    // Not modal: the floor stays usable beside it, the window keeps the visit it captured.
+    LoadWindow<PurchaseWindow>(mainWindow)->show();
 }

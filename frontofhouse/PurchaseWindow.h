@@ -56,8 +56,9 @@ private:
     bool settling = false;
 };
 
-// The floor's double-click on a table in use or timed out: runs the purchase window modal for
-// the visit that FloorSelection and the selected-table panel name now.
+// The floor's double-click on a table in use or timed out: shows the purchase window, not
+// modal, for the visit that FloorSelection and the selected-table panel name now; while one
+// is open it is brought to the front as it is.
 void OpenPurchaseWindow(MainWindow &mainWindow);
 
 // 消费金额 of the member shown and the bill total after the last purchase; they outlive the

@@ -8,6 +8,7 @@
 namespace {
 
 std::function<void(StoredSound)> playedHook;
+bool soundOutputEnabled = true;
 
 QSoundEffect *EffectFor(StoredSound sound)
 {
@@ -44,10 +45,16 @@ void PlayStoredSound(StoredSound sound)
 {
     if (playedHook)
         playedHook(sound);
-    EffectFor(sound)->play();
+    if (soundOutputEnabled)
+        EffectFor(sound)->play();
 }
 
 void SetSoundPlayedHook(std::function<void(StoredSound)> hook)
 {
     playedHook = std::move(hook);
+}
+
+void SetSoundOutputEnabled(bool enabled)
+{
+    soundOutputEnabled = enabled;
 }

@@ -20,3 +20,7 @@ void PlayStoredSound(StoredSound sound);
 
 // Tests watch which sounds were asked for (the sound itself still plays).
 void SetSoundPlayedHook(std::function<void(StoredSound)> hook);
+
+// Tests switch the audio output off: Qt's sample cache can hang at exit on a machine without
+// a sound device. The played hook still sees every sound.
+void SetSoundOutputEnabled(bool enabled);

@@ -15,6 +15,7 @@
 
 #include "ui_MainWindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,21 +122,20 @@ protected:
     }
 
     // Opens the purchase window by the floor's double-click on table 3 and hands it to the
-    // driver; the window is gone when this returns.
+    // driver; the window is not modal, so the floor stays usable while it is open. It is
+    // gone when this returns.
     void RunPurchaseWindow(const std::function<void(PurchaseWindow *)> &drive)
     {
-        bool driven = false;
-        dialogs.QueueModal([&](QDialog *dialog) {
-            dialog->show();
-            driven = true;
-            drive(qobject_cast<PurchaseWindow *>(dialog));
-            return int(QDialog::Rejected);
-        });
         window->TableListDoubleClicked();
-        if (!driven) // the floor does not open the window itself yet
-            OpenPurchaseWindow(*window);
+        QPointer<PurchaseWindow> purchase = FindOpenWindow<PurchaseWindow>();
+        ASSERT_NE(purchase, nullptr);
+        EXPECT_TRUE(purchase->isVisible());
+        EXPECT_FALSE(purchase->isModal());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        drive(purchase);
+        if (purchase && FindOpenWindow<PurchaseWindow>() == purchase)
+            purchase->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(driven);
         EXPECT_EQ(FindOpenWindow<PurchaseWindow>(), nullptr);
     }
 
@@ -407,6 +407,31 @@ TEST_F(PurchaseWindowTest, window_keeps_its_visit_when_the_floor_moves_on)
     EXPECT_EQ(window->ui->合计金额->text(), QString());
 }
 
+TEST_F(PurchaseWindowTest, double_click_on_another_table_in_use_keeps_the_open_window)
+{
+    PutVisit(1, QStringLiteral("使用中"), QStringLiteral("2024050002"), startTime,
+             QStringLiteral("10"), QStringLiteral("60"));
+    window->RefreshFloor();
+    ShowVisitOnPanel();
+    RunPurchaseWindow([&](PurchaseWindow *purchase) {
+        AddTwentyOfDrinks(purchase);
+        Type(purchase, "编辑框1", QStringLiteral("20"));
+        SelectOnFloor(QStringLiteral("1"));
+        window->TableListDoubleClicked();
+        EXPECT_EQ(FindOpenWindow<PurchaseWindow>(), purchase);
+        EXPECT_EQ(Text(purchase, "传递消费"), QStringLiteral("130"));
+        Settle(purchase);
+    });
+
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("购买成功")});
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(流水编号 || ':' || 价格, ',') FROM "
+                                   "(SELECT * FROM 账单 ORDER BY 编号)")),
+              QStringLiteral("2024050001:150,2024050002:60"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(编号 || ':' || 消费金额, ',') FROM "
+                                   "(SELECT * FROM 桌台 WHERE 编号 IN (1, 3) ORDER BY 编号)")),
+              QStringLiteral("1:60,3:150"));
+}
+
 TEST_F(PurchaseWindowTest, table_cleared_while_the_window_is_open_refuses_the_purchase)
 {
     QStringList afterClearing;
@@ -441,19 +466,13 @@ TEST_F(PurchaseWindowTest, second_press_while_settling_does_nothing)
             Settle(open); // pressed again while the success message is up
         return 0;
     };
-    responder.modal = [&](QDialog *dialog) {
-        dialog->show();
-        open = qobject_cast<PurchaseWindow *>(dialog);
-        AddTwentyOfDrinks(open);
-        Type(open, "编辑框1", QStringLiteral("20"));
-        Settle(open);
-        return int(QDialog::Rejected);
-    };
     SetDialogResponder(responder);
-    window->TableListDoubleClicked();
-    if (!open) // the floor does not open the window itself yet
-        OpenPurchaseWindow(*window);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RunPurchaseWindow([&](PurchaseWindow *purchase) {
+        open = purchase;
+        AddTwentyOfDrinks(purchase);
+        Type(purchase, "编辑框1", QStringLiteral("20"));
+        Settle(purchase);
+    });
 
     EXPECT_EQ(messages, QStringList{QStringLiteral("购买成功")});
     EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));

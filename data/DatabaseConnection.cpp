@@ -1,0 +1,187 @@
+#include "data/Database.h"
+#include "data/SqliteAccess.h"
+
+#include "data/DateTimeText.h"
+#include "data/NumberText.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+using namespace sqliteaccess;
+
+// ---------------------------------------------------------------------------------------------
+// DatabaseConnection
+
+DatabaseConnection::DatabaseConnection() = default;
+
+DatabaseConnection::~DatabaseConnection() = default;
+
+bool DatabaseConnection::Connect(const QString &filePath, const QString &password)
+{
+    lastError.clear();
+    changedRows = 0;
+    lastInsertId = 0;
+    // The lookup runs while the old unit is still held, so reconnecting to the same file
+    // reuses its handle.
+    physical = OpenPhysical(filePath, password, false, lastError);
+    return physical != nullptr;
+}
+
+bool DatabaseConnection::CreateAndConnect(const QString &filePath, const QString &password)
+{
+    lastError.clear();
+    changedRows = 0;
+    lastInsertId = 0;
+    physical = OpenPhysical(filePath, password, true, lastError);
+    return physical != nullptr;
+}
+
+void DatabaseConnection::Close()
+{
+    physical.reset();
+}
+
+bool DatabaseConnection::IsOpen() const
+{
+    return physical && physical->db;
+}
+
+sqlite3 *DatabaseConnection::Handle() const
+{
+    return IsOpen() ? physical->db : nullptr;
+}
+
+bool DatabaseConnection::Execute(const QString &sql, const QVariantList &parameters)
+{
+    lastError.clear();
+    sqlite3 *db = Handle();
+    if (!db) {
+        lastError = QStringLiteral("the connection is closed");
+        return false;
+    }
+    int changes = 0;
+    qint64 insertId = 0;
+    if (!Run(db, sql, parameters, lastError, &changes, &insertId))
+        return false;
+    changedRows = changes;
+    lastInsertId = insertId;
+    return true;
+}
+
+int DatabaseConnection::ChangedRows() const
+{
+    return changedRows;
+}
+
+qint64 DatabaseConnection::LastInsertId() const
+{
+    return lastInsertId;
+}
+
+void DatabaseConnection::ClosePhysicalFile(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    const QString canonical = info.canonicalFilePath();
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    for (const auto &entry : Registry()) {
+        const auto physical = entry.lock();
+        if (physical && physical->db
+            && (physical->canonicalPath == absolute
+                || (!canonical.isEmpty() && physical->canonicalPath == canonical)))
+            physical->CloseHandle();
+    }
+    PruneRegistry();
+}
+
+QString DatabaseConnection::LastError() const
+{
+    return lastError;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transaction
+
+DatabaseConnection::Transaction::Transaction(DatabaseConnection &connection)
+    : connection(connection)
+{
+    sqlite3 *db = connection.Handle();
+    if (!db)
+        return;
+    physical = connection.physical;
+    if (sqlite3_get_autocommit(db)) {
+        active = RunFixed(db, "BEGIN IMMEDIATE");
+        savepointLevel = 0;
+    } else {
+        // Inside a transaction that another unit on the file began: a nested savepoint.
+        savepointLevel = physical->savepointDepth + 1;
+        const QByteArray sql = "SAVEPOINT buffet_" + QByteArray::number(savepointLevel);
+        active = RunFixed(db, sql.constData());
+        if (active)
+            physical->savepointDepth = savepointLevel;
+    }
+    if (!active)
+        connection.lastError = ErrorText(db);
+}
+
+DatabaseConnection::Transaction::~Transaction()
+{
+    if (!active || !physical || !physical->db)
+        return;
+    sqlite3 *db = physical->db;
+    if (savepointLevel == 0) {
+        if (!sqlite3_get_autocommit(db))
+            RunFixed(db, "ROLLBACK");
+    } else {
+        const QByteArray name = "buffet_" + QByteArray::number(savepointLevel);
+        RunFixed(db, QByteArray("ROLLBACK TO " + name).constData());
+        RunFixed(db, QByteArray("RELEASE " + name).constData());
+        physical->savepointDepth = savepointLevel - 1;
+    }
+}
+
+bool DatabaseConnection::Transaction::Commit()
+{
+    if (!active)
+        return false;
+    if (!physical || !physical->db) {
+        active = false;
+        return false;
+    }
+    sqlite3 *db = physical->db;
+    bool committed;
+    if (savepointLevel == 0) {
+        committed = RunFixed(db, "COMMIT");
+    } else {
+        const QByteArray sql = "RELEASE buffet_" + QByteArray::number(savepointLevel);
+        committed = RunFixed(db, sql.constData());
+        if (committed)
+            physical->savepointDepth = savepointLevel - 1;
+    }
+    if (committed)
+        active = false; // otherwise the destructor rolls back
+    else
+        connection.lastError = ErrorText(db);
+    return committed;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QVariant WholeParameter(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    if (!whole.match(text).hasMatch())
+        return QVariant();
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? QVariant(value) : QVariant();
+}
