@@ -6,13 +6,14 @@
 // (app/); tests set them directly.
 struct Configuration
 {
-    QString databaseFile = QStringLiteral("/Data/data.mdb"); // 数据库文件, relative to the run folder
-    QString databasePassword;                                // 数据库密码
-    QString rememberedPasswordKey;                           // 记住密码密钥
-    QString serverBaseUrl;                                   // 更新服务器
-    QString defaultAccount;                                  // 默认账号
-    QString defaultPassword;                                 // 默认密码
-    QString productWebAddress;                               // 产品网址
+    QString databaseFile
+        = QStringLiteral("/Data/data.mdb"); // 数据库文件, relative to the run folder
+    QString databasePassword; // 数据库密码
+    QString rememberedPasswordKey; // 记住密码密钥
+    QString serverBaseUrl; // 更新服务器
+    QString defaultAccount; // 默认账号
+    QString defaultPassword; // 默认密码
+    QString productWebAddress; // 产品网址
 };
 
 extern Configuration configuration;
