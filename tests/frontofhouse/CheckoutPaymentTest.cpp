@@ -10,18 +10,6 @@ namespace {
 class CheckoutPayment : public SaleFixture
 {
 protected:
-    // Table 3 with 2 adults, 1 child and 可乐 ×2 at 3 (stock 10), handed to the checkout.
-    CheckoutWindow *ReadySale()
-    {
-        AddGoods(QStringLiteral("可乐"), QStringLiteral("3"), QStringLiteral("10"));
-        window = OpenTable(3);
-        Type(window, QStringLiteral("编辑框1"), QStringLiteral("2"));
-        Type(window, QStringLiteral("编辑框2"), QStringLiteral("1"));
-        AddThroughKeypad(window, QStringLiteral("可乐"), QStringLiteral("2"));
-        Click(window, QStringLiteral("开台结算_按钮"));
-        return CheckoutWindow::Instance();
-    }
-
     void Pay(CheckoutWindow *checkout, const QString &received)
     {
         Type(checkout, QStringLiteral("收到"), received);
@@ -29,8 +17,6 @@ protected:
     }
 
     QString TableRow(int id) { return Dump(QStringLiteral("桌台")).value(id - 1); }
-
-    OpenTableWindow *window = nullptr;
 };
 
 TEST_F(CheckoutPayment, writes_the_whole_sale_prints_and_closes_both_windows)

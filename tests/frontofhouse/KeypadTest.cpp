@@ -201,13 +201,7 @@ TEST(PurchaseKeypadTest, adds_nothing_once_its_sales_window_has_closed)
 
 TEST_F(KeypadTest, checkout_keypad_writes_the_amount_received)
 {
-    AddGoods(QStringLiteral("可乐"), QStringLiteral("3"), QStringLiteral("10"));
-    OpenTableWindow *window = OpenTable(3);
-    Type(window, QStringLiteral("编辑框1"), QStringLiteral("2"));
-    Type(window, QStringLiteral("编辑框2"), QStringLiteral("1"));
-    AddThroughKeypad(window, QStringLiteral("可乐"), QStringLiteral("2"));
-    Click(window, QStringLiteral("开台结算_按钮"));
-    CheckoutWindow *checkout = CheckoutWindow::Instance();
+    CheckoutWindow *checkout = ReadySale();
     ASSERT_NE(checkout, nullptr);
 
     EXPECT_EQ(TextOf(checkout, QStringLiteral("找零")), QStringLiteral("找零"));

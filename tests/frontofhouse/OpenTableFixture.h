@@ -155,8 +155,21 @@ protected:
         RunDeferredDeletes();
     }
 
+    // Table 3 with 2 adults, 1 child and 可乐 ×2 at 3 (stock 10), handed to the checkout.
+    CheckoutWindow *ReadySale()
+    {
+        AddGoods(QStringLiteral("可乐"), QStringLiteral("3"), QStringLiteral("10"));
+        window = OpenTable(3);
+        Type(window, QStringLiteral("编辑框1"), QStringLiteral("2"));
+        Type(window, QStringLiteral("编辑框2"), QStringLiteral("1"));
+        AddThroughKeypad(window, QStringLiteral("可乐"), QStringLiteral("2"));
+        Click(window, QStringLiteral("开台结算_按钮"));
+        return CheckoutWindow::Instance();
+    }
+
     TempRunFolder runFolder;
     ScriptedDialogs dialogs;
+    OpenTableWindow *window = nullptr; // the sales window of ReadySale
     QString databasePath;
     int floorReloads = 0;
 };

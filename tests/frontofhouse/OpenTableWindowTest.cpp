@@ -96,14 +96,7 @@ TEST_F(OpenTableWindowTest, refuses_a_confirmation_with_nothing_entered_or_a_zer
 
 TEST_F(OpenTableWindowTest, hands_the_values_to_the_checkout)
 {
-    AddGoods(QStringLiteral("可乐"), QStringLiteral("3"), QStringLiteral("10"));
-    OpenTableWindow *window = OpenTable(3);
-    Type(window, QStringLiteral("编辑框1"), QStringLiteral("2"));
-    Type(window, QStringLiteral("编辑框2"), QStringLiteral("1"));
-    AddThroughKeypad(window, QStringLiteral("可乐"), QStringLiteral("2"));
-    Click(window, QStringLiteral("开台结算_按钮"));
-
-    CheckoutWindow *checkout = CheckoutWindow::Instance();
+    CheckoutWindow *checkout = ReadySale();
     ASSERT_NE(checkout, nullptr);
     EXPECT_EQ(checkout->windowTitle(), QStringLiteral("【结算窗口】"));
     const QStringList handed{
