@@ -1,0 +1,3 @@
+#include "office/OfficeLog.h"
+
+Q_LOGGING_CATEGORY(lcOffice, "buffetpos.office")
