@@ -1,6 +1,6 @@
 #include "data/Database.h"
 #include "data/NewDatabase.h"
-#include "frontofhouse/SaleWriter.h"
+#include "sales/SaleWriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>

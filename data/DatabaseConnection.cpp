@@ -1,3 +1,4 @@
+#include "data/DataLog.h"
 #include "data/Database.h"
 #include "data/SqliteAccess.h"
 
@@ -34,6 +35,8 @@ bool DatabaseConnection::Connect(const QString &filePath, const QString &passwor
     // The lookup runs while the old unit is still held, so reconnecting to the same file
     // reuses its handle.
     physical = OpenPhysical(filePath, password, false, lastError);
+    if (!physical)
+        qCWarning(lcData).noquote() << "opening" << filePath << "failed:" << lastError;
     return physical != nullptr;
 }
 
@@ -43,6 +46,8 @@ bool DatabaseConnection::CreateAndConnect(const QString &filePath, const QString
     changedRows = 0;
     lastInsertId = 0;
     physical = OpenPhysical(filePath, password, true, lastError);
+    if (!physical)
+        qCWarning(lcData).noquote() << "creating" << filePath << "failed:" << lastError;
     return physical != nullptr;
 }
 
@@ -67,12 +72,16 @@ bool DatabaseConnection::Execute(const QString &sql, const QVariantList &paramet
     sqlite3 *db = Handle();
     if (!db) {
         lastError = QStringLiteral("the connection is closed");
+        qCWarning(lcData).noquote() << "statement not run:" << lastError << "|" << sql;
         return false;
     }
     int changes = 0;
     qint64 insertId = 0;
-    if (!Run(db, sql, parameters, lastError, &changes, &insertId))
+    if (!Run(db, sql, parameters, lastError, &changes, &insertId)) {
+        // The statement's text only: bound values may be passwords.
+        qCWarning(lcData).noquote() << "statement failed:" << lastError << "|" << sql;
         return false;
+    }
     changedRows = changes;
     lastInsertId = insertId;
     return true;
@@ -115,8 +124,10 @@ DatabaseConnection::Transaction::Transaction(DatabaseConnection &connection)
     : connection(connection)
 {
     sqlite3 *db = connection.Handle();
-    if (!db)
+    if (!db) {
+        qCWarning(lcData) << "transaction not begun: the connection is closed";
         return;
+    }
     physical = connection.physical;
     if (sqlite3_get_autocommit(db)) {
         active = RunFixed(db, "BEGIN IMMEDIATE");
@@ -129,8 +140,10 @@ DatabaseConnection::Transaction::Transaction(DatabaseConnection &connection)
         if (active)
             physical->savepointDepth = savepointLevel;
     }
-    if (!active)
+    if (!active) {
         connection.lastError = ErrorText(db);
+        qCWarning(lcData).noquote() << "transaction not begun:" << connection.lastError;
+    }
 }
 
 DatabaseConnection::Transaction::~Transaction()
@@ -155,6 +168,7 @@ bool DatabaseConnection::Transaction::Commit()
         return false;
     if (!physical || !physical->db) {
         active = false;
+        qCWarning(lcData) << "commit failed: the file was closed";
         return false;
     }
     sqlite3 *db = physical->db;
@@ -167,10 +181,12 @@ bool DatabaseConnection::Transaction::Commit()
         if (committed)
             physical->savepointDepth = savepointLevel - 1;
     }
-    if (committed)
+    if (committed) {
         active = false; // otherwise the destructor rolls back
-    else
+    } else {
         connection.lastError = ErrorText(db);
+        qCWarning(lcData).noquote() << "commit failed:" << connection.lastError;
+    }
     return committed;
 }
 

@@ -1,3 +1,4 @@
+#include "data/DataLog.h"
 #include "data/Database.h"
 #include "data/SqliteAccess.h"
 
@@ -46,6 +47,7 @@ sqlite3 *Recordset::Handle() const
 bool Recordset::Fail(const QString &message)
 {
     lastError = message;
+    qCWarning(lcData).noquote() << "recordset:" << message;
     return false;
 }
 
@@ -89,7 +91,7 @@ bool Recordset::Open(const QString &tableOrQuery, const QVariantList &parameters
                            "COLLATE NOCASE"),
             lastError);
         if (!statement || !BindAll(db, statement.get(), {name}, lastError))
-            return false;
+            return Fail(lastError);
         if (sqlite3_step(statement.get()) == SQLITE_ROW) {
             const QString tableName = ColumnValue(statement.get(), 0).toString();
             if (!parameters.isEmpty())
@@ -117,7 +119,7 @@ bool Recordset::OpenWhere(const QString &tableName, const QString &condition,
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
         lastError);
     if (!statement || !BindAll(db, statement.get(), {tableName.trimmed()}, lastError))
-        return false;
+        return Fail(lastError);
     if (sqlite3_step(statement.get()) != SQLITE_ROW)
         return Fail(QStringLiteral("no such table: %1").arg(tableName));
     const QString realName = ColumnValue(statement.get(), 0).toString();
@@ -140,7 +142,7 @@ bool Recordset::Load(const QString &sql, const QVariantList &parameters,
         return Fail(QStringLiteral("the connection is closed"));
     Statement statement = Prepare(db, sql, lastError);
     if (!statement || !BindAll(db, statement.get(), parameters, lastError))
-        return false;
+        return Fail(lastError);
     const int columnCount = sqlite3_column_count(statement.get());
     if (columnCount == 0)
         return Fail(QStringLiteral("the statement yields no rows"));
@@ -384,7 +386,7 @@ bool Recordset::ReloadRow(Row &row)
         db, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(QuoteIdentifier(table)),
         lastError);
     if (!statement || !BindAll(db, statement.get(), {row.rowId}, lastError))
-        return false;
+        return Fail(lastError);
     if (sqlite3_step(statement.get()) != SQLITE_ROW)
         return Fail(QStringLiteral("the row is no longer in the table"));
     const int count = std::min(sqlite3_column_count(statement.get()), int(row.values.size()));
@@ -428,7 +430,7 @@ bool Recordset::StorePendingRow()
                            marks.join(QStringLiteral(", ")));
         }
         if (!Run(db, sql, values, lastError, &changes, &insertId))
-            return false;
+            return Fail(lastError);
         row.rowId = insertId;
     } else if (!names.isEmpty()) {
         QStringList assignments;
@@ -439,7 +441,7 @@ bool Recordset::StorePendingRow()
             = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                   .arg(QuoteIdentifier(table), assignments.join(QStringLiteral(", ")));
         if (!Run(db, sql, values, lastError, &changes))
-            return false;
+            return Fail(lastError);
         if (changes == 0)
             return Fail(QStringLiteral("the row is no longer in the table"));
     }
@@ -506,7 +508,7 @@ bool Recordset::Delete(bool allRows)
         }
         int changes = 0;
         if (!Run(db, sql, {rows.at(current).rowId}, lastError, &changes))
-            return false;
+            return Fail(lastError);
         DiscardPendingRow();
         rows[current].deleted = true;
         if (changes == 0)

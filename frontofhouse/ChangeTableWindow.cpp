@@ -6,11 +6,11 @@
 #include "data/FloorSelection.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/MainWindow.h"
-#include "frontofhouse/TableMoves.h"
-#include "frontofhouse/TableStatus.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/TableMoves.h"
+#include "sales/TableStatus.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -9,22 +9,20 @@
 #include "data/SharedDatabase.h"
 #include "frontofhouse/Keypad.h"
 #include "frontofhouse/MemberLookup.h"
-#include "frontofhouse/PosTicket.h"
+#include "frontofhouse/OpenTableWindow.h"
 #include "frontofhouse/SaleHooks.h"
-#include "frontofhouse/SaleWriter.h"
+#include "frontofhouse/TicketPrinting.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/SaleWriter.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QRegularExpressionValidator>
 #include <QThread>
-
-QString checkoutMemberSpending;
-QString checkoutMemberVisits;
 
 namespace {
 const QString failureTitle = QStringLiteral("失败");
@@ -150,8 +148,7 @@ void CheckoutWindow::ShowCheckoutMember()
 
 MemberPane CheckoutWindow::MemberPaneOfWindow() const
 {
-    return {ui->超级列表框1,     ui->会员卡号_编辑框,     ui->会员姓名_编辑框,
-            ui->会员积分_编辑框, &checkoutMemberSpending, &checkoutMemberVisits};
+    return {ui->超级列表框1, ui->会员卡号_编辑框, ui->会员姓名_编辑框, ui->会员积分_编辑框};
 }
 
 OpeningSale CheckoutWindow::SaleToWrite() const

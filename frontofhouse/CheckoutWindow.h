@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frontofhouse/DetailList.h"
-#include "frontofhouse/OpenTableWindow.h"
+#include "sales/DetailLine.h"
+#include "sales/OpenTableHandOver.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -12,6 +12,7 @@ namespace Ui {
 class CheckoutWindow;
 }
 class QAbstractButton;
+class OpenTableWindow;
 struct OpeningSale;
 struct MemberPane;
 struct PosTicket;
@@ -60,8 +61,3 @@ private:
     QVector<DetailLine> handedOverLines;
     bool paymentRunning = false;
 };
-
-// 消费金额 of the member shown and 消费次数 of the last member row listed by the latest
-// look-up; they outlive the window.
-extern QString checkoutMemberSpending;
-extern QString checkoutMemberVisits;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontofhouse/PickedGoods.h"
+#include "sales/DetailLine.h"
 
 #include <QString>
 #include <QVector>
@@ -18,18 +19,6 @@ inline constexpr int unit = 4; // 单位
 inline constexpr int stock = 5; // stock seen when the row was first added
 inline constexpr int count = 6;
 } // namespace DetailColumn
-
-struct DetailLine
-{
-    QString goodsId;
-    QString goodsName;
-    QString amount;
-    QString quantity;
-    QString unit;
-    QString stockSeen;
-
-    bool operator==(const DetailLine &) const = default;
-};
 
 // The rows of a detail list, first to last.
 QVector<DetailLine> ReadDetailLines(const QTreeWidget *list);

@@ -1,8 +1,8 @@
 #include "frontofhouse/FloorLists.h"
 
 #include "data/Database.h"
-#include "frontofhouse/TableStatus.h"
-#include "frontofhouse/TimeoutWatch.h"
+#include "frontofhouse/TableStatusIcons.h"
+#include "sales/FloorWatch.h"
 
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -17,8 +17,6 @@ void ForgetCurrentRow(QAbstractItemView *list)
 {
     list->setCurrentIndex(QModelIndex());
 }
-
-const QString tablesTable = QStringLiteral("桌台");
 
 // Appends one row per record with the named columns as texts, then closes the recordset.
 void FillRows(QTreeWidget *list, Recordset &recordset, const QStringList &columns,
@@ -44,47 +42,33 @@ void FillRows(QTreeWidget *list, Recordset &recordset, const QStringList &column
 
 } // namespace
 
-QStringList RebuildTableList(QListWidget *tableList, Recordset &recordset, const QDateTime &now,
-                             double limitMinutes, const QColor &textColour)
+void RebuildTableList(QListWidget *tableList, const FloorTables &floor, const QColor &textColour)
 {
-    // A table that cannot be opened leaves the recordset at its end: the list stays empty.
-    recordset.Open(tablesTable);
     const QSignalBlocker blocker(tableList);
     tableList->clear();
-    QStringList listed;
-    for (; !recordset.EndOfData(); recordset.Next()) {
-        const QString number = recordset.ReadText(QStringLiteral("桌号"));
-        const QString status = recordset.ReadText(QStringLiteral("状态"));
-        const QString start = recordset.ReadText(QStringLiteral("时间"));
-        auto *item = new QListWidgetItem(number);
-        item->setData(tableListStatusRole, status);
-        item->setData(tableListTimeRole, start);
+    for (const FloorTable &table : floor.tables) {
+        auto *item = new QListWidgetItem(table.number);
+        item->setData(tableListStatusRole, table.readStatus);
+        item->setData(tableListTimeRole, table.start);
         item->setForeground(textColour);
-
-        const WatchedTable watched = WatchTable(status, ElapsedMinutes(start, now), limitMinutes);
-        // The change is stored when the recordset moves on or closes.
-        if (!watched.statusToWrite.isEmpty())
-            recordset.WriteField(QStringLiteral("状态"), watched.statusToWrite);
-        if (watched.listed)
-            listed.append(number);
-        item->setData(tableListPictureRole, watched.picture);
-        if (watched.picture != noTablePicture)
-            item->setIcon(TableStatusIcon(watched.picture));
+        item->setData(tableListPictureRole, table.picture);
+        if (table.picture != noTablePicture)
+            item->setIcon(TableStatusIcon(table.picture));
         tableList->addItem(item);
     }
     ForgetCurrentRow(tableList);
-    recordset.Close();
-    return listed;
 }
 
-void RebuildSeatList(QTreeWidget *seatList, Recordset &recordset)
+void RebuildSeatList(QTreeWidget *seatList, const FloorTables &floor)
 {
-    static const QStringList columns{QStringLiteral("编号"), QStringLiteral("桌号"),
-                                     QStringLiteral("状态"), QStringLiteral("流水编号"),
-                                     QStringLiteral("时间"), QStringLiteral("座位"),
-                                     QStringLiteral("押金"), QStringLiteral("消费金额")};
-    recordset.Open(tablesTable);
-    FillRows(seatList, recordset, columns);
+    const QSignalBlocker blocker(seatList);
+    seatList->clear();
+    QList<QTreeWidgetItem *> rows;
+    for (const FloorTable &table : floor.tables)
+        rows.append(new QTreeWidgetItem({table.id, table.number, table.status, table.serial,
+                                         table.start, table.seats, table.deposit, table.amount}));
+    seatList->addTopLevelItems(rows);
+    ForgetCurrentRow(seatList);
 }
 
 void FillBillRows(QTreeWidget *billRowList, Recordset &recordset)

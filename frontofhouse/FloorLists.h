@@ -1,25 +1,21 @@
 #pragma once
 
 #include <QColor>
-#include <QDateTime>
-#include <QStringList>
 
 class QListWidget;
 class QTreeWidget;
 class Recordset;
+struct FloorTables;
 
-// The lists of the table floor, filled from the shared recordset. Each rebuild deletes and
-// re-appends every row without raising the lists' selection signals: the selected table's
-// panel keeps the last selection until the cashier selects again.
+// The lists of the table floor. Each rebuild deletes and re-appends every row without raising
+// the lists' selection signals: the selected table's panel keeps the last selection until the
+// cashier selects again.
 
-// TableList: one picture per 桌台 row in ascending 编号 order, with the time-out watch run
-// over the rows (status changes are written back through the recordset). Returns the table
-// numbers to name in the time-out message.
-QStringList RebuildTableList(QListWidget *tableList, Recordset &recordset, const QDateTime &now,
-                             double limitMinutes, const QColor &textColour);
+// TableList: one picture per table in ascending 编号 order, the status as read kept with it.
+void RebuildTableList(QListWidget *tableList, const FloorTables &floor, const QColor &textColour);
 
-// SeatList: the eight columns of every 桌台 row as texts, in the same order as TableList.
-void RebuildSeatList(QTreeWidget *seatList, Recordset &recordset);
+// SeatList: the eight columns of every table as texts, in the same order as TableList.
+void RebuildSeatList(QTreeWidget *seatList, const FloorTables &floor);
 
 // BillRowList (编号, 人次, 价格, 押金) and the goods list (编号, 商品名称, 商品价格, 数量,
 // 单位) from the recordset as it stands; the recordset is closed afterwards.

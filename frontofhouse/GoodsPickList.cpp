@@ -2,21 +2,15 @@
 
 #include "data/NumberText.h"
 #include "data/SharedDatabase.h"
-#include "frontofhouse/LiteralLike.h"
 #include "frontofhouse/PickedGoods.h"
 #include "platform/MessageBox.h"
+#include "sales/SalesQueries.h"
 
 #include <QTreeWidget>
 
 void OpenGoodsRows(const QString &searchText)
 {
-    Recordset &goods = sharedDatabase.记录集1;
-    if (searchText.isEmpty()) {
-        goods.Open(QStringLiteral("商品")); // every row, also those without 拼音
-        return;
-    }
-    goods.Open(QStringLiteral("SELECT * FROM 商品 WHERE 拼音 LIKE ? ESCAPE '\\' ORDER BY 编号"),
-               {ContainsLikePattern(searchText)});
+    OpenGoodsForPick(sharedDatabase.记录集1, searchText);
 }
 
 void FillGoodsPickList(QTreeWidget *list, const QIcon &nameIcon)

@@ -8,17 +8,19 @@
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/FloorLists.h"
-#include "frontofhouse/LiteralLike.h"
 #include "frontofhouse/OpenTableWindow.h"
 #include "frontofhouse/PurchaseWindow.h"
 #include "frontofhouse/SaleHooks.h"
-#include "frontofhouse/TableStatus.h"
 #include "frontofhouse/TableTextColour.h"
-#include "frontofhouse/TimeoutWatch.h"
+#include "frontofhouse/TimeoutAlarm.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/FloorWatch.h"
+#include "sales/SalesQueries.h"
+#include "sales/TableStatus.h"
+#include "sales/TimeoutWatch.h"
 
 #include <QPointer>
 
@@ -53,10 +55,14 @@ void MainWindow::ConnectFloorEvents()
 
 void MainWindow::RefreshTableListAndTimeouts()
 {
-    const QStringList timedOut
-        = RebuildTableList(ui->房间列表框1, sharedDatabase.记录集1, CurrentDateTime(),
-                           TimeLimitMinutes(currentSettings.diningTimeLimitHours),
-                           TableTextColourFromText(currentSettings.tableTextColour));
+    // One read, watch and write of 桌台 fills both lists, so they show the same statuses.
+    const FloorTables floor
+        = WatchFloorTables(sharedDatabase.数据库连接1, CurrentDateTime(),
+                           TimeLimitMinutes(currentSettings.diningTimeLimitHours));
+    RebuildTableList(ui->房间列表框1, floor,
+                     TableTextColourFromText(currentSettings.tableTextColour));
+    RebuildSeatList(ui->隐藏座号列表框, floor);
+    const QStringList &timedOut = floor.timedOut;
     // Without a timed-out table the message area keeps its last text.
     if (timedOut.isEmpty())
         return;
@@ -67,7 +73,7 @@ void MainWindow::RefreshTableListAndTimeouts()
 
 void MainWindow::FillSeatList()
 {
-    RebuildSeatList(ui->隐藏座号列表框, sharedDatabase.记录集1);
+    RebuildSeatList(ui->隐藏座号列表框, ReadFloorTables(sharedDatabase.数据库连接1));
 }
 
 void MainWindow::ReloadSeatList()
@@ -83,7 +89,7 @@ void MainWindow::RefreshFloor()
     ReentryGuard guard(floorRefreshing);
     if (!guard)
         return;
-    ReloadSeatList();
+    OpenDatabaseConnections();
     RefreshTableListAndTimeouts();
 }
 
@@ -151,15 +157,9 @@ void MainWindow::LoadBillOfSerial()
     }
     // The serial is matched literally: its own "%" or "_" never reach other
     // visits' rows.
-    const QVariantList pattern{EscapeLikeText(serial)};
-    sharedDatabase.记录集1.Open(
-        QStringLiteral("SELECT * FROM 账单 WHERE 流水编号 LIKE ? ESCAPE '\\' ORDER BY 编号"),
-        pattern);
+    OpenBillRowsOfSerial(sharedDatabase.记录集1, serial);
     FillBillRowList();
-    sharedDatabase.记录集1.Open(
-        QStringLiteral("SELECT * FROM 酒水账单 WHERE 流水编号 LIKE ? ESCAPE '\\' "
-                       "ORDER BY 编号"),
-        pattern);
+    OpenGoodsLinesOfSerial(sharedDatabase.记录集1, serial);
     FillBillGoodsList();
 }
 

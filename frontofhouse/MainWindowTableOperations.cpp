@@ -6,11 +6,11 @@
 #include "data/SharedDatabase.h"
 #include "frontofhouse/ChangeTableWindow.h"
 #include "frontofhouse/PenaltyWindow.h"
-#include "frontofhouse/PosTicket.h"
-#include "frontofhouse/TableClearing.h"
-#include "frontofhouse/TableStatus.h"
+#include "frontofhouse/TicketPrinting.h"
 #include "frontofhouse/VisitEnded.h"
 #include "platform/MessageBox.h"
+#include "sales/TableClearing.h"
+#include "sales/TableStatus.h"
 
 #include <QStringList>
 
@@ -19,18 +19,12 @@
 
 namespace {
 
-bool IsKnownStatus(const QString &status)
-{
-    return QStringList{TableVacant, TableInUse, TableTimedOut, TableReserved, TableDisabled}
-        .contains(status);
-}
-
 // A status change decided by the status the panel shows: from one of `from` to `to`; a
 // known status outside `from` is refused, an unknown one ignored.
 void ChangeShownStatus(MainWindow &window, const QStringList &from, const QString &to)
 {
     const QString shown = window.ui->标签2->text();
-    if (!IsKnownStatus(shown))
+    if (!IsKnownTableStatus(shown))
         return;
     if (!from.contains(shown)) {
         ShowMessage(QStringLiteral("当前状态无法更改，只有预留和停用才可以操作"),

@@ -1,7 +1,7 @@
 #include "frontofhouse/MemberLookup.h"
 
 #include "data/SharedDatabase.h"
-#include "frontofhouse/LiteralLike.h"
+#include "sales/SalesQueries.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -14,8 +14,7 @@ void LookUpMemberByCard(const QString &card, const MemberPane &pane)
         return;
     }
     Recordset &members = sharedDatabase.会员记录集;
-    if (members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 LIKE ? ESCAPE '\\' ORDER BY id"),
-                     {EscapeLikeText(card)})) {
+    if (OpenMembersByCard(members, card)) {
         FillMemberList(pane);
         pane.list->setCurrentItem(pane.list->topLevelItem(0));
         ShowCurrentMember(pane);
@@ -33,9 +32,6 @@ void FillMemberList(const MemberPane &pane)
         int cell = 0;
         for (const char *column : {"id", "卡号", "姓名", "消费积分", "消费次数", "消费金额"})
             row->setText(cell++, members.ReadText(QString::fromUtf8(column)));
-        if (pane.visits)
-            *pane.visits = row->text(4);
-        *pane.spending = row->text(5);
         members.Next();
     }
     members.Close();
@@ -47,5 +43,4 @@ void ShowCurrentMember(const MemberPane &pane)
     pane.cardBox->setText(row ? row->text(1) : QString());
     pane.nameBox->setText(row ? row->text(2) : QString());
     pane.pointsBox->setText(row ? row->text(3) : QString());
-    *pane.spending = row ? row->text(5) : QString();
 }

@@ -5,16 +5,14 @@
 class QLineEdit;
 class QTreeWidget;
 
-// A sales window's member pane: the list of members found by card, the boxes that show
-// the current one and the records of 消费金额 and 消费次数 it keeps for later.
+// A sales window's member pane: the list of members found by card and the boxes that show
+// the current one.
 struct MemberPane
 {
     QTreeWidget *list = nullptr; // columns id, 卡号, 姓名, 消费积分, 消费次数, 消费金额
     QLineEdit *cardBox = nullptr;
     QLineEdit *nameBox = nullptr;
     QLineEdit *pointsBox = nullptr;
-    QString *spending = nullptr; // 消费金额 of the member shown
-    QString *visits = nullptr; // 消费次数 of the last row listed; may be null
 };
 
 // Lists the members whose 卡号 is the card, taken literally (wildcards typed or swiped match

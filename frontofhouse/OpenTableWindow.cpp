@@ -5,8 +5,8 @@
 #include "data/FloorSelection.h"
 #include "data/NumberText.h"
 #include "data/SharedDatabase.h"
-#include "frontofhouse/BillSerialNumber.h"
 #include "frontofhouse/CheckoutWindow.h"
+#include "frontofhouse/DetailList.h"
 #include "frontofhouse/GoodsPickList.h"
 #include "frontofhouse/GoodsPicture.h"
 #include "frontofhouse/MainWindow.h"
@@ -16,6 +16,7 @@
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/BillSerialNumber.h"
 
 #include <QCloseEvent>
 #include <QPointer>

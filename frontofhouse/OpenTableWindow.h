@@ -1,10 +1,9 @@
 #pragma once
 
-#include "frontofhouse/DetailList.h"
+#include "sales/OpenTableHandOver.h"
 
 #include <QDialog>
 #include <QString>
-#include <QVector>
 #include <memory>
 
 namespace Ui {
@@ -12,22 +11,6 @@ class OpenTableWindow;
 }
 class QTreeWidget;
 class CheckoutWindow;
-
-// The values the open-table window hands to the checkout, and that must still hold when
-// the payment is taken.
-struct OpenTableHandOver
-{
-    QString amountDue; // 合计
-    QString deposit; // 押金
-    QString serial; // 自动编号
-    QString adults; // 透明标签3
-    QString children; // 透明标签5
-    QString tableNumber; // 桌号
-    QString diners; // 标签6
-    QVector<DetailLine> lines;
-
-    bool operator==(const OpenTableHandOver &) const = default;
-};
 
 // "开台窗口": opens a vacant or reserved table for a party. It proposes the serial, takes
 // the adults, children and goods, shows the totals and hands them to the checkout; it

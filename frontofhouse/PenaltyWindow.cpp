@@ -6,11 +6,11 @@
 #include "data/FloorSelection.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/MainWindow.h"
-#include "frontofhouse/TableStatus.h"
 #include "frontofhouse/VisitEnded.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/TableStatus.h"
 
 #include <QRegularExpressionValidator>
 

@@ -13,17 +13,16 @@
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/MemberLookup.h"
 #include "frontofhouse/PickedGoods.h"
-#include "frontofhouse/PosTicket.h"
 #include "frontofhouse/PurchaseKeypad.h"
-#include "frontofhouse/PurchaseWriter.h"
+#include "frontofhouse/TicketPrinting.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/PurchaseWriter.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-QString purchaseMemberSpending;
 QString purchaseNewBillTotal;
 
 namespace {
@@ -164,8 +163,7 @@ void PurchaseWindow::ShowPurchaseMember()
 
 MemberPane PurchaseWindow::MemberPaneOfWindow() const
 {
-    return {ui->超级列表框1,     ui->会员卡号_编辑框,     ui->会员姓名_编辑框,
-            ui->会员积分_编辑框, &purchaseMemberSpending, nullptr};
+    return {ui->超级列表框1, ui->会员卡号_编辑框, ui->会员姓名_编辑框, ui->会员积分_编辑框};
 }
 
 Purchase PurchaseWindow::PurchaseToWrite() const

@@ -61,7 +61,5 @@ private:
 // is open it is brought to the front as it is.
 void OpenPurchaseWindow(MainWindow &mainWindow);
 
-// 消费金额 of the member shown and the bill total after the last purchase; they outlive the
-// window.
-extern QString purchaseMemberSpending;
+// The bill total after the last purchase; it outlives the window.
 extern QString purchaseNewBillTotal;

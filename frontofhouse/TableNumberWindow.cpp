@@ -4,11 +4,11 @@
 
 #include "data/SharedDatabase.h"
 #include "frontofhouse/MainWindow.h"
-#include "frontofhouse/TableMoves.h"
-#include "frontofhouse/TableStatus.h"
+#include "frontofhouse/TableStatusIcons.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/TableMoves.h"
 
 namespace {
 

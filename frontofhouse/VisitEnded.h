@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontofhouse/TableClearing.h"
+#include "sales/TableClearing.h"
 
 class MainWindow;
 

@@ -1,7 +1,10 @@
 #include "platform/Http.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QFile>
 #include <QMutex>
+#include <QUrl>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -42,27 +45,33 @@ std::function<bool()> &OnlineProbe()
     return probe;
 }
 
-// A default route (destination and mask 0.0.0.0) on an interface that is up.
 bool HasDefaultRoute()
 {
     QFile routes(QStringLiteral("/proc/net/route"));
     if (!routes.open(QIODevice::ReadOnly))
         return false;
-    routes.readLine(); // column titles
-    while (!routes.atEnd()) {
-        const QList<QByteArray> fields = routes.readLine().simplified().split(' ');
-        // Iface Destination Gateway Flags RefCnt Use Metric Mask ...
+    return HasDefaultRouteIn(routes.readAll());
+}
+
+} // namespace
+
+bool HasDefaultRouteIn(const QByteArray &routeTable)
+{
+    const QList<QByteArray> lines = routeTable.split('\n');
+    // The first line holds the column titles:
+    // Iface Destination Gateway Flags RefCnt Use Metric Mask ...
+    for (qsizetype line = 1; line < lines.size(); ++line) {
+        const QList<QByteArray> fields = lines[line].simplified().split(' ');
         if (fields.size() < 8)
             continue;
         bool ok = false;
         const uint flags = fields[3].toUInt(&ok, 16);
+        // A default route (destination and mask 0.0.0.0) on an interface that is up.
         if (ok && (flags & 0x1) && fields[1] == "00000000" && fields[7] == "00000000")
             return true;
     }
     return false;
 }
-
-} // namespace
 
 HttpResult HttpGet(const QString &url, int timeoutMs, qint64 maxBytes)
 {
@@ -70,8 +79,10 @@ HttpResult HttpGet(const QString &url, int timeoutMs, qint64 maxBytes)
     std::call_once(curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
     std::unique_ptr<CURL, EasyCleanup> curl(curl_easy_init());
-    if (!curl)
+    if (!curl) {
+        qCWarning(lcPlatform) << "libcurl could not start a transfer";
         return {};
+    }
     Download download;
     download.maxBytes = maxBytes;
     const QByteArray address = url.toUtf8();
@@ -90,8 +101,18 @@ HttpResult HttpGet(const QString &url, int timeoutMs, qint64 maxBytes)
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
 
-    if (curl_easy_perform(handle) != CURLE_OK)
+    char curlError[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, curlError);
+
+    const CURLcode result = curl_easy_perform(handle);
+    if (result != CURLE_OK) {
+        // The address without any user name or password it may carry.
+        qCWarning(lcPlatform).noquote()
+            << "reading" << QUrl(url).toDisplayString(QUrl::RemoveUserInfo) << "failed:"
+            << (curlError[0] ? QString::fromUtf8(curlError)
+                             : QString::fromUtf8(curl_easy_strerror(result)));
         return {};
+    }
     return {true, download.body};
 }
 

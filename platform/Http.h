@@ -16,4 +16,7 @@ HttpResult HttpGet(const QString &url, int timeoutMs = 5000, qint64 maxBytes = 1
 
 // Whether the computer is online: a default route in /proc/net/route. Tests replace it.
 bool IsOnline();
+// The check IsOnline makes without a probe, on the text of a route table in the format of
+// /proc/net/route.
+bool HasDefaultRouteIn(const QByteArray &routeTable);
 void SetOnlineProbe(std::function<bool()> probe);

@@ -1,5 +1,7 @@
 #include "TextPrinter.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMarginsF>
@@ -91,8 +93,13 @@ void PrintTextJob(const QString &paperName, const QString &text)
     ApplyTicketPage(printer, paperName);
 
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        qCWarning(lcPlatform).noquote()
+            << "the ticket printer"
+            << (printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName())
+            << "could not start a job";
         return;
+    }
     painter.setFont(TicketFont());
     const QFontMetricsF metrics(painter.font(), &printer);
     const double pageBottom = printer.pageLayout().paintRectPixels(printer.resolution()).height();

@@ -1,4 +1,4 @@
-#include "frontofhouse/BillSerialNumber.h"
+#include "sales/BillSerialNumber.h"
 
 #include "data/NumberText.h"
 #include "data/SharedDatabase.h"

@@ -1,4 +1,4 @@
-#include "frontofhouse/LiteralLike.h"
+#include "sales/LiteralLike.h"
 
 QString EscapeLikeText(const QString &text)
 {

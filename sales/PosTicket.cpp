@@ -1,15 +1,11 @@
-#include "PosTicket.h"
+#include "sales/PosTicket.h"
 
 #include "data/NumberText.h"
 #include "data/Settings.h"
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
-#include "platform/TextPrinter.h"
 
 #include <QAbstractItemModel>
-#include <QAbstractItemView>
 #include <QVariant>
-#include <QWidget>
 
 namespace {
 
@@ -69,21 +65,6 @@ QString AdultsAndChildrenLine(const PosTicket &ticket, const Settings &settings)
         + QStringLiteral("=") + ProductText(ticket.children, settings.childPrice) + crlf;
 }
 
-// The selected-table panel; windows of other forms parented to the main window carry units
-// of the same names, so the search stays inside the panel where there is one.
-const QWidget &Panel(const QWidget &mainWindow)
-{
-    const QWidget *panel = mainWindow.findChild<QWidget *>(QStringLiteral("外形框1"));
-    return panel ? *panel : mainWindow;
-}
-
-// The text of a unit (label, edit box, button), empty when it is missing.
-QString UnitText(const QWidget &panel, const QString &name)
-{
-    const QWidget *unit = panel.findChild<QWidget *>(name);
-    return unit ? unit->property("text").toString() : QString();
-}
-
 } // namespace
 
 QList<TicketGoodsLine> TicketGoodsLines(const QAbstractItemModel &goodsList)
@@ -127,58 +108,4 @@ QString PurchaseTicketText(const PosTicket &ticket, const Settings &settings)
         + ticket.date + crlf + Separator(settings) + ColumnHead() + Separator(settings)
         + GoodsRows(ticket.goods, goodsGapPurchase) + Separator(settings) + TotalLine(ticket.total)
         + Separator(settings) + Footer(settings);
-}
-
-void PrintPosTicket(const PosTicket &ticket)
-{
-    PrintTextJob(ticketPaperName, PosTicketText(ticket, currentSettings));
-}
-
-void PrintOpenTableTicket(const PosTicket &ticket)
-{
-    PrintTextJob(ticketPaperName, OpenTableTicketText(ticket, currentSettings));
-}
-
-void PrintPurchaseTicket(const PosTicket &ticket)
-{
-    PrintTextJob(ticketPaperName, PurchaseTicketText(ticket, currentSettings));
-}
-
-PosTicket SelectedTablePanelTicket(const QWidget &mainWindow)
-{
-    const QWidget &panel = Panel(mainWindow);
-    PosTicket ticket;
-    ticket.serial = UnitText(panel, QStringLiteral("流水"));
-    ticket.date = UnitText(panel, QStringLiteral("开始时间"));
-    ticket.tableNumber = UnitText(panel, QStringLiteral("标签1"));
-    ticket.deposit = UnitText(panel, QStringLiteral("押金"));
-    ticket.total = UnitText(panel, QStringLiteral("合计金额"));
-    const auto *goodsList = panel.findChild<QAbstractItemView *>(QStringLiteral("商品明细表"));
-    if (goodsList && goodsList->model())
-        ticket.goods = TicketGoodsLines(*goodsList->model());
-    return ticket;
-}
-
-void ReprintTicket(const QWidget &mainWindow)
-{
-    const QString status = UnitText(Panel(mainWindow), QStringLiteral("标签2"));
-    if (status == QStringLiteral("虚席以待")) {
-        ShowMessage(QStringLiteral("当前就是空台，无法打印"), MessageStyle::Information);
-        return;
-    }
-    if (status == QStringLiteral("停用中")) {
-        ShowMessage(QStringLiteral("当前停用中，无法打印"), MessageStyle::Information);
-        return;
-    }
-    if (status == QStringLiteral("预留中")) {
-        ShowMessage(QStringLiteral("当前预留中，无法打印"), MessageStyle::Information);
-        return;
-    }
-    if (status == QStringLiteral("使用中") || status == QStringLiteral("超时了"))
-        PrintPosTicket(SelectedTablePanelTicket(mainWindow));
-}
-
-void PrintMenuClicked(const QWidget &mainWindow)
-{
-    ReprintTicket(mainWindow);
 }

@@ -1,8 +1,10 @@
-#include "frontofhouse/PurchaseWriter.h"
+#include "sales/PurchaseWriter.h"
 
 #include "data/Database.h"
 #include "data/NumberText.h"
-#include "frontofhouse/StockWrites.h"
+#include "sales/SalesLog.h"
+#include "sales/StockWrites.h"
+#include "sales/TableStatus.h"
 
 #include <optional>
 
@@ -19,7 +21,7 @@ bool TableHoldsVisit(DatabaseConnection &connection, const Purchase &purchase, b
         return false;
     const QString status = table.ReadText(QStringLiteral("状态"));
     return table.ReadText(QStringLiteral("流水编号")) == purchase.serial
-        && (status == QStringLiteral("使用中") || status == QStringLiteral("超时了"));
+        && (status == TableInUse || status == TableTimedOut);
 }
 
 // The stored price of the visit's bill; nothing when the bill is not this visit's.
@@ -45,9 +47,7 @@ bool CreditMemberOnPurchase(DatabaseConnection &connection, const Purchase &purc
                               {amount, amount, WholeParameter(purchase.memberId)});
 }
 
-} // namespace
-
-PurchaseWriteOutcome WritePurchase(DatabaseConnection &connection, const Purchase &purchase)
+PurchaseWriteOutcome WritePurchaseRows(DatabaseConnection &connection, const Purchase &purchase)
 {
     const PurchaseWriteOutcome failed{PurchaseWriteResult::Failed, {}};
     const PurchaseWriteOutcome visitEnded{PurchaseWriteResult::VisitEnded, {}};
@@ -79,4 +79,15 @@ PurchaseWriteOutcome WritePurchase(DatabaseConnection &connection, const Purchas
     if (!written || !transaction.Commit())
         return failed;
     return {PurchaseWriteResult::Written, newTotal};
+}
+
+} // namespace
+
+PurchaseWriteOutcome WritePurchase(DatabaseConnection &connection, const Purchase &purchase)
+{
+    const PurchaseWriteOutcome outcome = WritePurchaseRows(connection, purchase);
+    if (outcome.result == PurchaseWriteResult::Failed)
+        qCWarning(lcSales).noquote() << "the purchase of serial" << purchase.serial
+                                     << "was not written:" << connection.LastError();
+    return outcome;
 }

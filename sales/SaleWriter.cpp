@@ -1,8 +1,10 @@
-#include "frontofhouse/SaleWriter.h"
+#include "sales/SaleWriter.h"
 
 #include "data/Database.h"
 #include "data/NumberText.h"
-#include "frontofhouse/StockWrites.h"
+#include "sales/SalesLog.h"
+#include "sales/StockWrites.h"
+#include "sales/TableStatus.h"
 
 namespace {
 
@@ -18,9 +20,10 @@ bool SerialIsStored(DatabaseConnection &connection, const QString &serial)
 bool MarkTableInUse(DatabaseConnection &connection, const OpeningSale &sale, bool &tableWasFree)
 {
     const bool ran = connection.Execute(
-        QStringLiteral("UPDATE 桌台 SET 状态 = '使用中', 流水编号 = ?, 时间 = ?, 消费金额 = ?, "
-                       "押金 = ? WHERE 编号 = ? AND 状态 IN ('虚席以待', '预留中')"),
-        {sale.serial, sale.startTime, sale.amountDue, sale.deposit, WholeParameter(sale.tableId)});
+        QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = ?, 时间 = ?, 消费金额 = ?, 押金 = ? "
+                       "WHERE 编号 = ? AND 状态 IN (?, ?)"),
+        {TableInUse, sale.serial, sale.startTime, sale.amountDue, sale.deposit,
+         WholeParameter(sale.tableId), TableVacant, TableReserved});
     tableWasFree = ran && connection.ChangedRows() == 1;
     return ran;
 }
@@ -46,9 +49,7 @@ bool InsertBill(DatabaseConnection &connection, const OpeningSale &sale)
          sale.serial});
 }
 
-} // namespace
-
-SaleWriteResult WriteOpeningSale(DatabaseConnection &connection, const OpeningSale &sale)
+SaleWriteResult WriteSale(DatabaseConnection &connection, const OpeningSale &sale)
 {
     DatabaseConnection::Transaction transaction(connection);
     if (!transaction.IsActive())
@@ -68,4 +69,15 @@ SaleWriteResult WriteOpeningSale(DatabaseConnection &connection, const OpeningSa
     if (!written)
         return SaleWriteResult::Failed;
     return transaction.Commit() ? SaleWriteResult::Written : SaleWriteResult::Failed;
+}
+
+} // namespace
+
+SaleWriteResult WriteOpeningSale(DatabaseConnection &connection, const OpeningSale &sale)
+{
+    const SaleWriteResult result = WriteSale(connection, sale);
+    if (result == SaleWriteResult::Failed)
+        qCWarning(lcSales).noquote()
+            << "the sale of serial" << sale.serial << "was not written:" << connection.LastError();
+    return result;
 }

@@ -1,4 +1,4 @@
-#include "frontofhouse/StockWrites.h"
+#include "sales/StockWrites.h"
 
 #include "data/Database.h"
 #include "data/NumberText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontofhouse/DetailList.h"
+#include "sales/DetailLine.h"
 
 #include <QString>
 #include <QVector>

@@ -1,7 +1,9 @@
-#include "frontofhouse/TableClearing.h"
+#include "sales/TableClearing.h"
 
 #include "data/Database.h"
 #include "data/NumberText.h"
+#include "sales/SalesLog.h"
+#include "sales/TableStatus.h"
 
 namespace {
 
@@ -12,12 +14,15 @@ enum class BillRule { WhenPresent, Required };
 bool VacateTable(DatabaseConnection &connection, const VisitToClose &visit, TableRule rule,
                  bool &held)
 {
-    QString sql = QStringLiteral("UPDATE 桌台 SET 状态 = '虚席以待', 流水编号 = '', 时间 = '', "
+    QString sql = QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = '', 时间 = '', "
                                  "押金 = '', 消费金额 = '' "
                                  "WHERE 编号 = ? AND IFNULL(流水编号, '') = ?");
-    if (rule == TableRule::InUseOrTimedOut)
-        sql += QStringLiteral(" AND 状态 IN ('使用中', '超时了')");
-    const bool ran = connection.Execute(sql, {WholeParameter(visit.tableId), visit.serial});
+    QVariantList parameters{TableVacant, WholeParameter(visit.tableId), visit.serial};
+    if (rule == TableRule::InUseOrTimedOut) {
+        sql += QStringLiteral(" AND 状态 IN (?, ?)");
+        parameters << TableInUse << TableTimedOut;
+    }
+    const bool ran = connection.Execute(sql, parameters);
     held = ran && connection.ChangedRows() == 1;
     return ran;
 }
@@ -49,18 +54,29 @@ CloseVisitResult CloseVisit(DatabaseConnection &connection, const VisitToClose &
     return transaction.Commit() ? CloseVisitResult::Closed : CloseVisitResult::TableFailed;
 }
 
+CloseVisitResult LoggedClose(DatabaseConnection &connection, const VisitToClose &visit,
+                             const QString &billPrice, TableRule tableRule, BillRule billRule)
+{
+    const CloseVisitResult result = CloseVisit(connection, visit, billPrice, tableRule, billRule);
+    if (result == CloseVisitResult::TableFailed || result == CloseVisitResult::BillFailed)
+        qCWarning(lcSales).noquote()
+            << "closing the visit of serial" << visit.serial << "failed:" << connection.LastError();
+    return result;
+}
+
 } // namespace
 
 CloseVisitResult ClearVisit(DatabaseConnection &connection, const VisitToClose &visit,
                             const QString &billPrice)
 {
-    return CloseVisit(connection, visit, billPrice, TableRule::AnyStatus, BillRule::WhenPresent);
+    return LoggedClose(connection, visit, billPrice, TableRule::AnyStatus, BillRule::WhenPresent);
 }
 
 CloseVisitResult ClosePenalisedVisit(DatabaseConnection &connection, const VisitToClose &visit,
                                      const QString &billPrice)
 {
-    return CloseVisit(connection, visit, billPrice, TableRule::InUseOrTimedOut, BillRule::Required);
+    return LoggedClose(connection, visit, billPrice, TableRule::InUseOrTimedOut,
+                       BillRule::Required);
 }
 
 QString PriceLessAmount(const QString &totalText, const QString &amountText)

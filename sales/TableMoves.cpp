@@ -1,15 +1,21 @@
-#include "frontofhouse/TableMoves.h"
+#include "sales/TableMoves.h"
 
 #include "data/Database.h"
 #include "data/FloorSelection.h"
-#include "frontofhouse/TableStatus.h"
+#include "sales/LiteralLike.h"
+#include "sales/TableStatus.h"
 
 #include <QStringList>
 
 namespace {
 
 // A table counts as vacant when its status holds the vacant text, as the floor shows it.
-const QString vacantCondition = QStringLiteral("状态 LIKE '%虚席以待%'");
+const QString vacantCondition = QStringLiteral("状态 LIKE ? ESCAPE '\\'");
+
+QVariant VacantPattern()
+{
+    return ContainsLikePattern(TableVacant);
+}
 
 bool ExecuteOneRow(DatabaseConnection &connection, const QString &sql,
                    const QVariantList &parameters)
@@ -22,7 +28,8 @@ bool ExecuteOneRow(DatabaseConnection &connection, const QString &sql,
 bool OpenVacantTables(Recordset &recordset)
 {
     return recordset.Open(QStringLiteral("SELECT * FROM 桌台 WHERE ") + vacantCondition
-                          + QStringLiteral(" ORDER BY 编号"));
+                              + QStringLiteral(" ORDER BY 编号"),
+                          {VacantPattern()});
 }
 
 bool MoveTableOccupancy(DatabaseConnection &connection, const TableMove &move)
@@ -41,7 +48,8 @@ bool MoveTableOccupancy(DatabaseConnection &connection, const TableMove &move)
               QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = ?, 时间 = ?, 押金 = ?, "
                              "消费金额 = ? WHERE 桌号 = ? AND ")
                   + vacantCondition,
-              {move.status, move.serial, move.startTime, move.deposit, move.amount, target})
+              {move.status, move.serial, move.startTime, move.deposit, move.amount, target,
+               VacantPattern()})
         && ExecuteOneRow(connection,
                          QStringLiteral("UPDATE 账单 SET 桌号 = ? WHERE 编号 = ? AND 流水编号 = ?"),
                          {targetText, WholeParameter(move.billId), move.serial})

@@ -1,4 +1,4 @@
-#include "frontofhouse/TableStatus.h"
+#include "sales/TableStatus.h"
 
 #include <array>
 
@@ -13,6 +13,11 @@ const std::array<QString, 5> &StatusesInPictureOrder()
 
 } // namespace
 
+bool IsKnownTableStatus(const QString &status)
+{
+    return TableStatusPicture(status) != noTablePicture;
+}
+
 int TableStatusPicture(const QString &status)
 {
     const auto &statuses = StatusesInPictureOrder();
@@ -21,22 +26,4 @@ int TableStatusPicture(const QString &status)
             return picture;
     }
     return noTablePicture;
-}
-
-QIcon TableStatusIcon(int picture)
-{
-    static const std::array<QIcon, 5> icons{QIcon(QStringLiteral(":/floor/vacant.png")),
-                                            QIcon(QStringLiteral(":/floor/in-use.png")),
-                                            QIcon(QStringLiteral(":/floor/timed-out.png")),
-                                            QIcon(QStringLiteral(":/floor/reserved.png")),
-                                            QIcon(QStringLiteral(":/floor/disabled.png"))};
-    if (picture < 0 || picture >= int(icons.size()))
-        return {};
-    return icons[picture];
-}
-
-QIcon FloorGoodsIcon()
-{
-    static const QIcon icon(QStringLiteral(":/floor/goods.png"));
-    return icon;
 }

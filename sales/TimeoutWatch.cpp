@@ -1,11 +1,8 @@
-#include "frontofhouse/TimeoutWatch.h"
+#include "sales/TimeoutWatch.h"
 
 #include "data/DateTimeText.h"
 #include "data/NumberText.h"
-#include "frontofhouse/TableStatus.h"
-#include "platform/Sounds.h"
-
-#include <QApplication>
+#include "sales/TableStatus.h"
 
 qint64 ElapsedMinutes(const QString &startText, const QDateTime &now)
 {
@@ -58,11 +55,4 @@ WatchedTable WatchTable(const QString &status, qint64 elapsedMinutes, double lim
         }
     }
     return watched;
-}
-
-void SoundTimeoutAlarm()
-{
-    QApplication::beep();
-    QApplication::beep();
-    PlayStoredSound(StoredSound::TimeoutAlarm);
 }

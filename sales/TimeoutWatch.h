@@ -36,6 +36,3 @@ struct WatchedTable
 // when it is read as timed out; a timed-out table back within the limit is in use again.
 // Vacant, reserved and disabled tables never depend on the minutes; other texts get nothing.
 WatchedTable WatchTable(const QString &status, qint64 elapsedMinutes, double limitMinutes);
-
-// Two beeps, then the stored alarm sound once; returns at once.
-void SoundTimeoutAlarm();

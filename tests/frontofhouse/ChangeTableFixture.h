@@ -5,7 +5,7 @@
 #include "data/Database.h"
 #include "data/FloorSelection.h"
 #include "data/SharedDatabase.h"
-#include "frontofhouse/TableStatus.h"
+#include "frontofhouse/TableStatusIcons.h"
 #include "platform/Clock.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FloorRows.h"
 #include "MainWindowFixture.h"
+#include "support/FloorRows.h"
 
 #include "data/FloorSelection.h"
 #include "platform/Clock.h"

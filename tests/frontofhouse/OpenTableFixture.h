@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FloorRows.h"
+#include "support/FloorRows.h"
 
 #include "data/Configuration.h"
 #include "data/Database.h"

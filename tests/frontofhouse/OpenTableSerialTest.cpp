@@ -1,6 +1,6 @@
 #include "OpenTableFixture.h"
 
-#include "frontofhouse/BillSerialNumber.h"
+#include "sales/BillSerialNumber.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frontofhouse/PosTicket.h"
+#include "frontofhouse/TicketPrinting.h"
 
 #include "data/Settings.h"
 #include "platform/MessageBox.h"

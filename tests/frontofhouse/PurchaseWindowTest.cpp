@@ -1,17 +1,17 @@
-#include "FloorRows.h"
 #include "MainWindowFixture.h"
+#include "support/FloorRows.h"
 
 #include "data/Database.h"
 #include "data/FloorSelection.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/PickedGoods.h"
-#include "frontofhouse/PosTicket.h"
 #include "frontofhouse/PurchaseKeypad.h"
 #include "frontofhouse/PurchaseWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/TextPrinter.h"
 #include "platform/Windows.h"
+#include "sales/PosTicket.h"
 
 #include "ui_MainWindow.h"
 

@@ -76,9 +76,28 @@ TEST_F(LoginWindowTest, version_check_against_a_local_server)
 
 TEST_F(LoginWindowTest, version_result_after_the_window_is_gone_is_dropped)
 {
+    // The first window's check finds a newer version; the window is gone before the result
+    // arrives, and the next window, with no server, must show only its own result.
+    QTemporaryDir site;
+    LocalHttpServer server(site.path());
+    ASSERT_TRUE(server.IsRunning());
+    WriteFile(site.filePath(QStringLiteral("update/Version.txt")), "9.9");
+    WriteIniValue(run.File(QStringLiteral("update/Version.ini")), QStringLiteral("版本号"),
+                  QStringLiteral("版本号"), QStringLiteral("1.6"));
+    configuration.serverBaseUrl = server.BaseUrl();
+    SetOnlineProbe([] { return true; });
+
     OpenLoginWindow();
+    const QPointer<LoginWindow> first = window;
     CloseWindows();
-    // The worker's result arrives later and must find no window to write to.
-    QTest::qWait(200);
-    SUCCEED();
+    ASSERT_TRUE(first.isNull());
+
+    configuration.serverBaseUrl.clear();
+    OpenLoginWindow();
+    WaitForVersionCheck();
+    QTest::qWait(300); // the first window's result has had time to arrive
+    EXPECT_EQ(Unit<QLabel>("版本信息标签")->text(), QStringLiteral("1.6 Beta"));
+    EXPECT_FALSE(Unit<QLabel>("超级链接框1")->isVisible());
+    CloseWindows();
+    SetOnlineProbe({});
 }

@@ -11,7 +11,9 @@ TEST(Cipher, enciphered_text_reads_back_only_with_its_key)
          {QStringLiteral("admin123"), QStringLiteral("口令 with ' \" %"), QString()}) {
         const QString sealed = EncipherText(plain, key);
         EXPECT_FALSE(sealed.isEmpty());
-        EXPECT_FALSE(sealed.contains(plain.isEmpty() ? QStringLiteral("\x01") : plain));
+        if (!plain.isEmpty()) {
+            EXPECT_FALSE(sealed.contains(plain));
+        }
         EXPECT_EQ(DecipherText(sealed, key), std::optional<QString>(plain));
         EXPECT_EQ(DecipherText(sealed, QStringLiteral("abcdefghiJ")), std::nullopt);
     }

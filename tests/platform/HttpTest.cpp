@@ -64,7 +64,40 @@ TEST(HttpGet, unreachable_servers_and_other_schemes_fail)
     EXPECT_FALSE(HttpGet(QStringLiteral("not a url")).ok);
 }
 
-TEST(OnlineProbe, tests_replace_the_route_check)
+TEST(OnlineProbe, a_default_route_on_an_interface_that_is_up_counts_as_online)
+{
+    const QByteArray head = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask"
+                            "\t\tMTU\tWindow\tIRTT\n";
+    const struct
+    {
+        const char *what;
+        QByteArray rows;
+        bool online;
+    } cases[] = {
+        {"default route up", "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
+         true},
+        {"default route down", "eth0\t00000000\t0101A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n",
+         false},
+        {"local network only", "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n",
+         false},
+        {"default after another route",
+         "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n"
+         "wlan0\t00000000\t0101A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n",
+         true},
+        {"a destination but a narrow mask",
+         "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t000000FF\t0\t0\t0\n", false},
+        {"short line", "eth0\t00000000\t0101A8C0\n", false},
+        {"no routes", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(HasDefaultRouteIn(head + c.rows), c.online);
+    }
+    // The column titles are never read as a route.
+    EXPECT_FALSE(HasDefaultRouteIn("eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\n"));
+}
+
+TEST(OnlineProbe, a_probe_set_by_a_test_replaces_the_route_check)
 {
     SetOnlineProbe([] { return false; });
     EXPECT_FALSE(IsOnline());

@@ -1,4 +1,4 @@
-#include "frontofhouse/PosTicket.h"
+#include "sales/PosTicket.h"
 
 #include "data/Settings.h"
 #include "support/QtPrinting.h"

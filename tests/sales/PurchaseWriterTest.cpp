@@ -1,8 +1,8 @@
-#include "frontofhouse/PurchaseWriter.h"
+#include "sales/PurchaseWriter.h"
 
-#include "FloorRows.h"
 #include "data/Configuration.h"
 #include "data/Database.h"
+#include "support/FloorRows.h"
 #include "support/QtPrinting.h"
 #include "support/TempRunFolder.h"
 

@@ -1,0 +1,3 @@
+#include "frontofhouse/FrontLog.h"
+
+Q_LOGGING_CATEGORY(lcFront, "buffetpos.frontofhouse")

@@ -1,0 +1,54 @@
+#include "sales/SalesQueries.h"
+
+#include "data/Database.h"
+#include "sales/LiteralLike.h"
+#include "sales/SalesLog.h"
+
+namespace {
+
+bool Opened(Recordset &recordset, bool opened, const char *what)
+{
+    if (!opened)
+        qCWarning(lcSales) << "reading" << what << "failed:" << recordset.LastError();
+    return opened;
+}
+
+} // namespace
+
+bool OpenGoodsForPick(Recordset &goods, const QString &searchText)
+{
+    if (searchText.isEmpty())
+        return Opened(goods, goods.Open(QStringLiteral("商品")), "the goods");
+    return Opened(goods,
+                  goods.Open(QStringLiteral("SELECT * FROM 商品 WHERE 拼音 LIKE ? ESCAPE '\\' "
+                                            "ORDER BY 编号"),
+                             {ContainsLikePattern(searchText)}),
+                  "the goods");
+}
+
+bool OpenMembersByCard(Recordset &members, const QString &card)
+{
+    return Opened(members,
+                  members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 LIKE ? ESCAPE '\\' "
+                                              "ORDER BY id"),
+                               {EscapeLikeText(card)}),
+                  "the members");
+}
+
+bool OpenBillRowsOfSerial(Recordset &bills, const QString &serial)
+{
+    return Opened(bills,
+                  bills.Open(QStringLiteral("SELECT * FROM 账单 WHERE 流水编号 LIKE ? ESCAPE '\\' "
+                                            "ORDER BY 编号"),
+                             {EscapeLikeText(serial)}),
+                  "the bills");
+}
+
+bool OpenGoodsLinesOfSerial(Recordset &goodsLines, const QString &serial)
+{
+    return Opened(goodsLines,
+                  goodsLines.Open(QStringLiteral("SELECT * FROM 酒水账单 WHERE 流水编号 LIKE ? "
+                                                 "ESCAPE '\\' ORDER BY 编号"),
+                                  {EscapeLikeText(serial)}),
+                  "the goods lines");
+}
