@@ -20,8 +20,8 @@
 //
 // Parameters are bound, never pasted into SQL. A QString binds as text, an integer as an
 // integer, a double as a real, a QDateTime as the stored date-time text. An invalid
-// QVariant (see WholeParameter) makes the statement fail, as the original engine did when
-// a whole-number column was given a text that is no number.
+// QVariant (see WholeParameter) makes the statement fail, so that a text that is no number
+// never reaches a whole-number column.
 
 struct PhysicalDatabase;
 struct sqlite3;

@@ -2,21 +2,11 @@
 #include "data/Database.h"
 #include "data/SqliteAccess.h"
 
-#include "data/DateTimeText.h"
-#include "data/NumberText.h"
-
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sqlcipher/sqlite3.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <limits>
-#include <vector>
 
 using namespace sqliteaccess;
 

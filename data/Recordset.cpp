@@ -5,18 +5,12 @@
 #include "data/DateTimeText.h"
 #include "data/NumberText.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sqlcipher/sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 using namespace sqliteaccess;
 
