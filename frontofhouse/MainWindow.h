@@ -16,6 +16,7 @@ class QCloseEvent;
 class QLabel;
 class QResizeEvent;
 class QSystemTrayIcon;
+struct PosTicket;
 
 // The window the cashier works in after signing in: menus, tool bar, status bar, tray icon,
 // the table floor on the left and the selected table's panel on the right. It is created
@@ -112,6 +113,9 @@ public:
     void ReserveTable();
     void DisableTable();
     void PenaltyMenuClicked();
+    // The reprint ticket of the visit the panel shows: its serial, start, table number,
+    // deposit, bill total and goods lines.
+    PosTicket PanelTicket() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

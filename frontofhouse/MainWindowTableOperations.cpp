@@ -124,12 +124,24 @@ void MainWindow::ChangeTableMenuClicked()
     OpenChangeTableWindow();
 }
 
+PosTicket MainWindow::PanelTicket() const
+{
+    PosTicket ticket;
+    ticket.serial = ui->流水->text();
+    ticket.date = ui->开始时间->text();
+    ticket.tableNumber = ui->标签1->text();
+    ticket.deposit = ui->押金->text();
+    ticket.total = ui->合计金额->text();
+    ticket.goods = TicketGoodsLines(*ui->商品明细表->model());
+    return ticket;
+}
+
 void MainWindow::ReprintTicket()
 {
-    ::ReprintTicket(*this);
+    ::ReprintTicket(ui->标签2->text(), PanelTicket());
 }
 
 void MainWindow::PrintMenuClicked()
 {
-    ::PrintMenuClicked(*this);
+    ReprintTicket();
 }

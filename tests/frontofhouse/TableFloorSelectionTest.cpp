@@ -1,5 +1,7 @@
 #include "TableFloorFixture.h"
 
+#include "sales/PosTicket.h"
+
 #include <QFocusEvent>
 
 namespace {
@@ -57,6 +59,23 @@ TEST_F(TableFloorSelection, a_table_in_use_shows_its_visit_bill_and_goods)
     EXPECT_FALSE(GoodsList()->topLevelItem(0)->icon(1).isNull());
     EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(4)->text(0));
     EXPECT_EQ(floorSelection.selectedBillId, BillRowList()->topLevelItem(0)->text(0));
+}
+
+TEST_F(TableFloorSelection, the_reprint_ticket_is_the_visit_the_panel_shows)
+{
+    SelectTableOnFloor(5);
+
+    const PosTicket ticket = window->PanelTicket();
+    EXPECT_EQ(ticket.serial, serial5);
+    EXPECT_EQ(ticket.date, StartedAgo(125 * 60));
+    EXPECT_EQ(ticket.tableNumber, QStringLiteral("5"));
+    EXPECT_EQ(ticket.deposit, QStringLiteral("30"));
+    EXPECT_EQ(ticket.total, QStringLiteral("158"));
+    ASSERT_EQ(ticket.goods.size(), 2);
+    EXPECT_EQ(ticket.goods[0].name, QStringLiteral("啤酒"));
+    EXPECT_EQ(ticket.goods[0].amount, GoodsList()->topLevelItem(0)->text(2));
+    EXPECT_EQ(ticket.goods[0].quantity, GoodsList()->topLevelItem(0)->text(3));
+    EXPECT_EQ(ticket.goods[1].name, QStringLiteral("可乐"));
 }
 
 TEST_F(TableFloorSelection, a_vacant_table_empties_the_elapsed_time_bill_and_goods)
