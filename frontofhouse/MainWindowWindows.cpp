@@ -1,5 +1,9 @@
 #include "frontofhouse/MainWindow.h"
 
+#include "backoffice/CardChangeWindow.h"
+#include "backoffice/MemberWindow.h"
+#include "backoffice/PointsRedemptionWindow.h"
+#include "backoffice/PrizeManagementWindow.h"
 #include "frontofhouse/TableNumberWindow.h"
 
 // Windows of the back office and the member desk that the menus and the tool bar open. Each
@@ -15,10 +19,22 @@ void MainWindow::OpenTableNumberWindow()
 }
 void MainWindow::OpenBillViewerWindow() { }
 void MainWindow::OpenGoodsWindow() { }
-void MainWindow::OpenPrizeManagementWindow() { }
-void MainWindow::OpenMemberWindow() { }
-void MainWindow::OpenCardChangeWindow() { }
-void MainWindow::OpenPointsRedemptionWindow() { }
+void MainWindow::OpenPrizeManagementWindow()
+{
+    RunPrizeManagementWindow(this);
+}
+void MainWindow::OpenMemberWindow()
+{
+    ShowMemberWindow(this);
+}
+void MainWindow::OpenCardChangeWindow()
+{
+    RunCardChangeWindow(this);
+}
+void MainWindow::OpenPointsRedemptionWindow()
+{
+    RunPointsRedemptionWindow(this);
+}
 void MainWindow::OpenStockAlarmWindow() { }
 void MainWindow::OpenPermissionWindow() { }
 void MainWindow::OpenAboutWindow() { }
