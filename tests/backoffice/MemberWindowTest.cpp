@@ -90,9 +90,9 @@ TEST_F(MemberWindowTest, lists_every_member_with_the_count)
     EXPECT_EQ(Box("编辑框_注册时间")->text(), QStringLiteral("2024年03月05日"));
     EXPECT_EQ(Gender()->currentText(), QStringLiteral("男"));
     // Opening it again brings the same window forward.
-    MemberWindow *first_window = Open();
+    MemberWindow *shown = Open();
     ShowMemberWindow(owner.get());
-    EXPECT_EQ(Open(), first_window);
+    EXPECT_EQ(Open(), shown);
 }
 
 TEST_F(MemberWindowTest, selecting_a_row_shows_the_member)
