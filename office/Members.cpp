@@ -50,13 +50,20 @@ QVector<MemberRow> ReadMembers(DatabaseConnection &connection, const QString &co
     return rows;
 }
 
-// Key of the first member with the card; also false when the look-up itself fails.
+enum class CardCase { Exact, Ignored };
+
+// Key of the first member with the card; also false when the look-up itself fails. A card
+// counts as taken whatever the case of its letters, so that no two cards differ by case
+// alone; a look-up matches exactly.
 std::optional<qint64> FirstMemberWithCard(DatabaseConnection &connection, const QString &card,
-                                          bool &lookedUp)
+                                          bool &lookedUp, CardCase letterCase = CardCase::Exact)
 {
     Recordset members;
     members.Bind(&connection);
-    lookedUp = members.Open(QStringLiteral("SELECT id FROM 会员 WHERE ") + CardNumberCondition()
+    const QString condition = letterCase == CardCase::Exact
+        ? CardNumberCondition()
+        : QStringLiteral("卡号 = ? COLLATE NOCASE");
+    lookedUp = members.Open(QStringLiteral("SELECT id FROM 会员 WHERE ") + condition
                                 + QStringLiteral(" ORDER BY id LIMIT 1"),
                             {card});
     if (!lookedUp) {
@@ -81,7 +88,7 @@ bool ExecuteLogged(DatabaseConnection &connection, const char *what, const QStri
 
 QString CardNumberCondition()
 {
-    return QStringLiteral("卡号 = ? COLLATE NOCASE");
+    return QStringLiteral("卡号 = ?");
 }
 
 QVector<MemberRow> ReadAllMembers(DatabaseConnection &connection)
@@ -113,7 +120,8 @@ IssueCardResult AddMemberCard(DatabaseConnection &connection, const QString &car
         return IssueCardResult::Failed;
     }
     bool lookedUp = false;
-    const std::optional<qint64> holder = FirstMemberWithCard(connection, card, lookedUp);
+    const std::optional<qint64> holder
+        = FirstMemberWithCard(connection, card, lookedUp, CardCase::Ignored);
     if (!lookedUp)
         return IssueCardResult::Failed;
     if (holder)
@@ -180,7 +188,7 @@ CardChangeResult ChangeCardNumber(DatabaseConnection &connection, const QString 
         return CardChangeResult::Failed;
     }
     bool lookedUp = false;
-    if (FirstMemberWithCard(connection, newCard, lookedUp))
+    if (FirstMemberWithCard(connection, newCard, lookedUp, CardCase::Ignored))
         return CardChangeResult::NewInUse;
     if (!lookedUp)
         return CardChangeResult::Failed;

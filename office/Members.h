@@ -44,7 +44,7 @@ struct MemberDetails
     QString idNumber;
 };
 
-// The SQL condition on 会员.卡号 for one bound card number.
+// The SQL condition on 会员.卡号 for one bound card number, letter case included.
 QString CardNumberCondition();
 
 // Every member in key order; empty when the table cannot be read.

@@ -71,12 +71,13 @@ TEST_F(Members, a_birthday_left_blank_is_stored_as_none)
     EXPECT_FALSE(FindMembersByCard(db, QStringLiteral("8002")).value(0).birthday.has_value());
 }
 
-TEST_F(Members, finds_cards_literally_ignoring_the_case_of_letters)
+TEST_F(Members, finds_cards_literally_and_with_their_letter_case)
 {
     AddMember(QStringLiteral("AB12"), QStringLiteral("甲"));
     AddMember(QStringLiteral("A%"), QStringLiteral("乙"));
     AddMember(QStringLiteral("8001"), QStringLiteral("丙"));
-    EXPECT_EQ(FindMembersByCard(db, QStringLiteral("ab12")).size(), 1);
+    EXPECT_TRUE(FindMembersByCard(db, QStringLiteral("ab12")).isEmpty());
+    EXPECT_EQ(FindMembersByCard(db, QStringLiteral("AB12")).size(), 1);
     EXPECT_EQ(FindMembersByCard(db, QStringLiteral("A%")).size(), 1);
     EXPECT_TRUE(FindMembersByCard(db, QStringLiteral("A_12")).isEmpty());
     EXPECT_TRUE(FindMembersByCard(db, QStringLiteral("800")).isEmpty());
