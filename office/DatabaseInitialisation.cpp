@@ -1,34 +1,10 @@
 #include "office/DatabaseInitialisation.h"
 
-#include "data/Configuration.h"
 #include "data/Database.h"
-#include "data/DateTimeText.h"
+#include "office/Backup.h"
 #include "office/OfficeLog.h"
-#include "platform/Clock.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace {
-
-// A byte-for-byte copy of the database file as Table/<DateTimeText>.bak in the run folder,
-// the form of the program's back-ups.
-bool BackupDatabaseFile()
-{
-    const QString folder = RunFolderPath(QStringLiteral("Table"));
-    if (!QDir().mkpath(folder)) {
-        qCWarning(lcOffice) << "back-up folder not created:" << folder;
-        return false;
-    }
-    const QString target
-        = folder + QLatin1Char('/') + DateTimeText(CurrentDateTime()) + QStringLiteral(".bak");
-    QFile source(DatabaseFilePath());
-    if (!source.copy(target)) {
-        qCWarning(lcOffice) << "back-up copy to" << target << "failed:" << source.errorString();
-        return false;
-    }
-    return true;
-}
 
 bool AnyTableInUse(DatabaseConnection &connection)
 {
@@ -49,7 +25,7 @@ InitialisationResult InitialiseDatabaseTables(DatabaseConnection &connection)
 {
     if (AnyTableInUse(connection))
         return InitialisationResult::TablesInUse;
-    if (!BackupDatabaseFile())
+    if (!BackupDatabaseFile().succeeded)
         return InitialisationResult::BackupFailed;
 
     const char16_t *const tables[] = {u"奖品", u"兑奖记录", u"会员", u"酒水账单", u"商品", u"账单"};

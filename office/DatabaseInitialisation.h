@@ -12,6 +12,6 @@ enum class InitialisationResult {
 
 // Empties 奖品, 兑奖记录, 会员, 酒水账单, 商品 and 账单, in this order; 登陆表, 设置 and 桌台 stay.
 // Refuses while a table is in use or timed out, since emptying 账单 restarts the bill serials
-// that such a table's visit still holds. Takes a back-up copy of the database file first.
-// A table that cannot be emptied is logged and passed over.
+// that such a table's visit still holds. Takes a back-up copy of the database file first, as the
+// back-up menu item does. A table that cannot be emptied is logged and passed over.
 InitialisationResult InitialiseDatabaseTables(DatabaseConnection &connection);

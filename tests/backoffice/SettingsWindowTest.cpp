@@ -223,6 +223,19 @@ TEST_F(SettingsWindowTest, closing_without_saving_stores_nothing_and_reloads_the
     EXPECT_EQ(currentSettings.diningTimeLimitHours, QStringLiteral("0.01"));
 }
 
+TEST_F(SettingsWindowTest, esc_ends_the_window_so_the_next_opening_reads_afresh)
+{
+    QPointer<SettingsWindow> first = OpenFromMenu();
+    ASSERT_FALSE(first.isNull());
+    SetSetting(QStringLiteral("店名"), QStringLiteral("新店名"));
+    QTest::keyClick(first.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(currentSettings.shopName, QStringLiteral("新店名"));
+    ASSERT_NE(OpenFromMenu(), nullptr);
+    EXPECT_EQ(Edit("店名编辑框")->text(), QStringLiteral("新店名"));
+}
+
 TEST_F(SettingsWindowTest, opens_from_the_menu_not_modal_and_from_the_tool_bar_modal)
 {
     ASSERT_NE(OpenFromMenu(), nullptr);
