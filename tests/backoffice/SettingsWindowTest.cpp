@@ -269,3 +269,24 @@ TEST_F(SettingsWindowTest, is_not_offered_without_the_settings_right)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsWindowTest, saving_refreshes_the_floor_twice_and_closing_once)
+{
+    int refreshes = 0;
+    SettingsWindow *settings = LoadSettingsWindow(nullptr, [&refreshes] { ++refreshes; });
+    settings->show();
+    Save();
+    EXPECT_EQ(refreshes, 2);
+
+    refreshes = 0;
+    settings = LoadSettingsWindow(nullptr, [&refreshes] { ++refreshes; });
+    settings->show();
+    settings->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(Open(), nullptr);
+}
+
+} // namespace
