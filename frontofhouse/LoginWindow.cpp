@@ -9,6 +9,7 @@
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/PasswordNoticeWindow.h"
 #include "frontofhouse/VersionCheck.h"
+#include "office/Accounts.h"
 #include "platform/Cipher.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -137,14 +138,16 @@ void LoginWindow::SubmitLogin()
         return;
     }
 
+    qint64 accountId = 0;
     QString storedName;
     QString storedPassword;
     QString flagsText;
     QString userType;
-    if (记录集1.Open(QStringLiteral("SELECT 用户姓名, 用户密码, 操作权限, 类型 FROM 登陆表 "
+    if (记录集1.Open(QStringLiteral("SELECT id, 用户姓名, 用户密码, 操作权限, 类型 FROM 登陆表 "
                                     "WHERE 用户姓名 = ? ORDER BY id"),
                      {account})
         && !记录集1.EndOfData()) {
+        accountId = 记录集1.ReadWhole(QStringLiteral("id"));
         storedName = 记录集1.ReadText(QStringLiteral("用户姓名"));
         storedPassword = 记录集1.ReadText(QStringLiteral("用户密码"));
         flagsText = 记录集1.ReadText(QStringLiteral("操作权限"));
@@ -153,6 +156,9 @@ void LoginWindow::SubmitLogin()
     记录集1.Close();
 
     if (account == storedName && PasswordMatches(password, storedPassword)) {
+        // A password an older database holds in the clear is hashed from now on.
+        if (!IsPasswordHash(storedPassword))
+            UpgradePlainPassword(数据库连接1, accountId, password);
         currentUser.permissions = SplitPermissionFlags(flagsText);
         currentUser.userType = userType;
         currentUser.userName = storedName;

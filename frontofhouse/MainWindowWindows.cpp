@@ -2,15 +2,42 @@
 
 #include "backoffice/CardChangeWindow.h"
 #include "backoffice/MemberWindow.h"
+#include "backoffice/PermissionWindow.h"
 #include "backoffice/PointsRedemptionWindow.h"
 #include "backoffice/PrizeManagementWindow.h"
+#include "backoffice/SettingsWindow.h"
 #include "frontofhouse/TableNumberWindow.h"
+#include "platform/MessageBox.h"
+
+#include <QPointer>
 
 // Windows of the back office and the member desk that the menus and the tool bar open. Each
 // routine is bound now and opens its window once that window is part of the program.
 
-void MainWindow::OpenSettingsWindow() { }
-void MainWindow::OpenSettingsWindowModal() { }
+namespace {
+
+SettingsWindow *LoadSettingsFor(MainWindow &window)
+{
+    QPointer<MainWindow> owner = &window;
+    return LoadSettingsWindow(&window, [owner] {
+        if (owner)
+            owner->RefreshTableListAndTimeouts();
+    });
+}
+
+} // namespace
+
+void MainWindow::OpenSettingsWindow()
+{
+    SettingsWindow *settings = LoadSettingsFor(*this);
+    settings->show();
+    settings->raise();
+    settings->activateWindow();
+}
+void MainWindow::OpenSettingsWindowModal()
+{
+    RunModal(LoadSettingsFor(*this));
+}
 void MainWindow::BackupDatabase() { }
 void MainWindow::RestoreDatabase() { }
 void MainWindow::OpenTableNumberWindow()
@@ -36,7 +63,10 @@ void MainWindow::OpenPointsRedemptionWindow()
     RunPointsRedemptionWindow(this);
 }
 void MainWindow::OpenStockAlarmWindow() { }
-void MainWindow::OpenPermissionWindow() { }
+void MainWindow::OpenPermissionWindow()
+{
+    ShowPermissionWindow(this);
+}
 void MainWindow::OpenAboutWindow() { }
 
 // The stock check at start-up opens the stock-alarm window when goods run low.
