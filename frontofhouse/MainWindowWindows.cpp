@@ -1,5 +1,6 @@
 #include "frontofhouse/MainWindow.h"
 
+#include "backoffice/BillViewerWindow.h"
 #include "frontofhouse/TableNumberWindow.h"
 
 // Windows of the back office and the member desk that the menus and the tool bar open. Each
@@ -13,7 +14,10 @@ void MainWindow::OpenTableNumberWindow()
 {
     ShowTableNumberWindow(*this);
 }
-void MainWindow::OpenBillViewerWindow() { }
+void MainWindow::OpenBillViewerWindow()
+{
+    ShowBillViewerWindow();
+}
 void MainWindow::OpenGoodsWindow() { }
 void MainWindow::OpenPrizeManagementWindow() { }
 void MainWindow::OpenMemberWindow() { }
