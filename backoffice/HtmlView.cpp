@@ -4,6 +4,7 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -41,6 +42,12 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
 }
 
 HtmlView::~HtmlView() = default;
+
+void HtmlView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Also when a menu is asked for by other means than the mouse (the menu key).
+    event->accept();
+}
 
 void HtmlView::SetAddress(const QString &newAddress)
 {

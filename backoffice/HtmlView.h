@@ -4,6 +4,7 @@
 #include <QTextBrowser>
 #include <memory>
 
+class QContextMenuEvent;
 class QPrinter;
 
 // The HTML view of the report windows. It shows local files that the program wrote in GBK
@@ -37,6 +38,9 @@ public:
 
     // The view's printer, made on first use.
     QPrinter &Printer();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void PrintPage();

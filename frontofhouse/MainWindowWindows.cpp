@@ -1,7 +1,12 @@
 #include "frontofhouse/MainWindow.h"
 
 #include "backoffice/BillViewerWindow.h"
+#include "backoffice/GoodsWindow.h"
+#include "backoffice/StockAlarmWindow.h"
+#include "data/Settings.h"
+#include "data/SharedDatabase.h"
 #include "frontofhouse/TableNumberWindow.h"
+#include "office/StockLevel.h"
 
 // Windows of the back office and the member desk that the menus and the tool bar open. Each
 // routine is bound now and opens its window once that window is part of the program.
@@ -18,14 +23,27 @@ void MainWindow::OpenBillViewerWindow()
 {
     ShowBillViewerWindow();
 }
-void MainWindow::OpenGoodsWindow() { }
+void MainWindow::OpenGoodsWindow()
+{
+    ShowGoodsWindow();
+}
 void MainWindow::OpenPrizeManagementWindow() { }
 void MainWindow::OpenMemberWindow() { }
 void MainWindow::OpenCardChangeWindow() { }
 void MainWindow::OpenPointsRedemptionWindow() { }
-void MainWindow::OpenStockAlarmWindow() { }
+void MainWindow::OpenStockAlarmWindow()
+{
+    ShowStockAlarmWindow();
+}
 void MainWindow::OpenPermissionWindow() { }
 void MainWindow::OpenAboutWindow() { }
 
-// The stock check at start-up opens the stock-alarm window when goods run low.
-void MainWindow::OpenStockAlarmIfStockLow() { }
+// The stock check at start-up opens the stock-alarm window when goods run low. It is a
+// warning for whoever is at the till, so it asks for no right.
+void MainWindow::OpenStockAlarmIfStockLow()
+{
+    if (currentSettings.stockAlarmPromptEnabled != QStringLiteral("真"))
+        return;
+    if (AnyGoodsLow(sharedDatabase.数据库连接1, currentSettings.stockAlarmQuantity))
+        ShowStockAlarmWindow();
+}
