@@ -4,6 +4,7 @@
 #include "data/DateTimeText.h"
 #include "data/NumberText.h"
 #include "office/OfficeLog.h"
+#include "office/ReportTemplate.h"
 #include "platform/Clock.h"
 #include "platform/Gbk.h"
 
@@ -86,28 +87,6 @@ const QString totalsPieces[] = {
                    "</body>\r\n"
                    "</html>"),
 };
-
-void AppendEscaped(QString &out, const QString &text)
-{
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
-            out += c;
-        }
-    }
-}
 
 // The total plus the number, truncated toward zero into 32 bits (held at the ends of the
 // range rather than wrapping round).
@@ -214,7 +193,7 @@ QString BillReportText(const QVector<BillReportRow> &rows, const BillTotals &tot
             = {&row.tableNumber, &row.diners, &row.adults, &row.children, &row.price, &row.serial};
         for (int k = 0; k < 6; ++k) {
             html += rowPieces[k + 1];
-            AppendEscaped(html, *fields[k]);
+            html += EscapeHtml(*fields[k]);
         }
         html += rowPieces[7];
     }

@@ -9,8 +9,12 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QJsonArray>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
 
 namespace {
 
@@ -327,6 +331,39 @@ TEST_F(OwnerReport, a_subject_with_a_line_break_is_not_sent)
 
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{"上报数据发送失败可能是网络原因"});
     EXPECT_TRUE(smtp.Messages().isEmpty());
+}
+
+// The two real questions of the close, as the user sees them; with BUFFET_SCREENSHOTS set
+// to a folder the pictures are kept there for a look.
+TEST_F(OwnerReport, the_questions_at_exit_render_readably)
+{
+    SetDialogResponder({});
+    QVector<QPixmap> pictures;
+    QTimer answering;
+    answering.setInterval(50);
+    QObject::connect(&answering, &QTimer::timeout, [&pictures] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        pictures << box->grab();
+        // Yes to the first question, No to the second: no mail.
+        box->button(pictures.size() == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    answering.start();
+
+    window->MainWindowCloseRequested();
+
+    answering.stop();
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(programEnds, 1);
+    const QString folder = qEnvironmentVariable("BUFFET_SCREENSHOTS");
+    for (int i = 0; i < pictures.size(); ++i) {
+        EXPECT_FALSE(pictures[i].isNull());
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(
+                pictures[i].save(folder + QStringLiteral("/ExitQuestion%1.png").arg(i + 1)));
+        }
+    }
 }
 
 } // namespace
