@@ -1,12 +1,18 @@
 #include "frontofhouse/MainWindow.h"
 
+#include "backoffice/BillViewerWindow.h"
 #include "backoffice/CardChangeWindow.h"
+#include "backoffice/GoodsWindow.h"
 #include "backoffice/MemberWindow.h"
 #include "backoffice/PermissionWindow.h"
 #include "backoffice/PointsRedemptionWindow.h"
 #include "backoffice/PrizeManagementWindow.h"
 #include "backoffice/SettingsWindow.h"
+#include "backoffice/StockAlarmWindow.h"
+#include "data/Settings.h"
+#include "data/SharedDatabase.h"
 #include "frontofhouse/TableNumberWindow.h"
+#include "office/StockLevel.h"
 #include "platform/MessageBox.h"
 
 #include <QPointer>
@@ -44,8 +50,14 @@ void MainWindow::OpenTableNumberWindow()
 {
     ShowTableNumberWindow(*this);
 }
-void MainWindow::OpenBillViewerWindow() { }
-void MainWindow::OpenGoodsWindow() { }
+void MainWindow::OpenBillViewerWindow()
+{
+    ShowBillViewerWindow();
+}
+void MainWindow::OpenGoodsWindow()
+{
+    ShowGoodsWindow();
+}
 void MainWindow::OpenPrizeManagementWindow()
 {
     RunPrizeManagementWindow(this);
@@ -62,12 +74,22 @@ void MainWindow::OpenPointsRedemptionWindow()
 {
     RunPointsRedemptionWindow(this);
 }
-void MainWindow::OpenStockAlarmWindow() { }
+void MainWindow::OpenStockAlarmWindow()
+{
+    ShowStockAlarmWindow();
+}
 void MainWindow::OpenPermissionWindow()
 {
     ShowPermissionWindow(this);
 }
 void MainWindow::OpenAboutWindow() { }
 
-// The stock check at start-up opens the stock-alarm window when goods run low.
-void MainWindow::OpenStockAlarmIfStockLow() { }
+// The stock check at start-up opens the stock-alarm window when goods run low. It is a
+// warning for whoever is at the till, so it asks for no right.
+void MainWindow::OpenStockAlarmIfStockLow()
+{
+    if (currentSettings.stockAlarmPromptEnabled != QStringLiteral("真"))
+        return;
+    if (AnyGoodsLow(sharedDatabase.数据库连接1, currentSettings.stockAlarmQuantity))
+        ShowStockAlarmWindow();
+}

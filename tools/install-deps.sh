@@ -11,4 +11,4 @@ $SUDO apt-get install -y -qq \
     libcups2-dev libsqlcipher-dev sqlcipher sqlite3 libcurl4-openssl-dev libicu-dev \
     libsodium-dev libxcb1-dev fonts-noto-cjk poppler-utils \
     googletest libgtest-dev libgmock-dev libbenchmark-dev \
-    python3 python3-aiosmtpd xauth xvfb cups cups-bsd cups-client >/dev/null
+    python3 python3-aiosmtpd openssl xauth xvfb cups cups-bsd cups-client >/dev/null
