@@ -84,12 +84,9 @@ void MainWindow::OpenPermissionWindow()
 }
 void MainWindow::OpenAboutWindow() { }
 
-// The stock check at start-up opens the stock-alarm window when goods run low. It is a
-// warning for whoever is at the till, so it asks for no right.
+// The stock check at start-up opens the stock-alarm window when goods run low.
 void MainWindow::OpenStockAlarmIfStockLow()
 {
-    if (currentSettings.stockAlarmPromptEnabled != QStringLiteral("真"))
-        return;
-    if (AnyGoodsLow(sharedDatabase.数据库连接1, currentSettings.stockAlarmQuantity))
+    if (LowStockWarningDue(sharedDatabase.数据库连接1, currentSettings))
         ShowStockAlarmWindow();
 }

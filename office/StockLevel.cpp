@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/NumberText.h"
+#include "data/Settings.h"
 #include "office/OfficeLog.h"
 
 bool IsStockLow(const QString &quantityText, const QString &alarmQuantityText)
@@ -22,4 +23,10 @@ bool AnyGoodsLow(DatabaseConnection &connection, const QString &alarmQuantityTex
             return true;
     }
     return false;
+}
+
+bool LowStockWarningDue(DatabaseConnection &connection, const Settings &settings)
+{
+    return settings.stockAlarmPromptEnabled == QStringLiteral("真")
+        && AnyGoodsLow(connection, settings.stockAlarmQuantity);
 }

@@ -195,4 +195,17 @@ TEST_F(StockAlarmReport, any_goods_low_looks_at_every_row)
     EXPECT_FALSE(AnyGoodsLow(db, QStringLiteral("5")));
 }
 
+TEST_F(StockAlarmReport, the_start_up_warning_needs_the_prompt_set_to_true_and_goods_low)
+{
+    AddGoods("可乐", "3", "20");
+    EXPECT_FALSE(LowStockWarningDue(db, currentSettings));
+    AddGoods("雪碧", "3", "5");
+    for (const char *prompt : {"假", "", "true", "真 "}) {
+        currentSettings.stockAlarmPromptEnabled = QString::fromUtf8(prompt);
+        EXPECT_FALSE(LowStockWarningDue(db, currentSettings)) << prompt;
+    }
+    currentSettings.stockAlarmPromptEnabled = QStringLiteral("真");
+    EXPECT_TRUE(LowStockWarningDue(db, currentSettings));
+}
+
 } // namespace
