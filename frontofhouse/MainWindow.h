@@ -104,6 +104,10 @@ public:
     void TableListDoubleClicked();
     void TableListRightClicked();
     void MonitorTimerTick();
+    // After a reload: the selected table's panel and goods read again from the database, or,
+    // when that table has gone, the panel emptied and the selection void.
+    void ShowSelectedTableAgain();
+    void EmptySelectedTablePanel();
     // The last elapsed time built by SelectTable ("2小时5分钟").
     QString elapsedTimeText;
 

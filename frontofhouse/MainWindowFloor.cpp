@@ -17,6 +17,7 @@
 #include "frontofhouse/TimeoutWatch.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseUnits.h"
+#include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
@@ -47,6 +48,7 @@ void MainWindow::ConnectFloorEvents()
         if (window) {
             window->ReloadSeatList();
             window->RefreshTableListAndTimeouts();
+            window->ShowSelectedTableAgain();
         }
     };
 }
@@ -85,6 +87,7 @@ void MainWindow::RefreshFloor()
         return;
     ReloadSeatList();
     RefreshTableListAndTimeouts();
+    ShowSelectedTableAgain();
 }
 
 void MainWindow::TableListItemSelected()
@@ -121,6 +124,7 @@ void MainWindow::SelectTable()
         ui->流水编号->setText(serial);
     ui->流水->setText(serial);
     ui->押金->setText(seat->text(6));
+    FitTextToLabel(ui->押金);
 
     if (QTreeWidgetItem *firstBill = ui->超级列表框1->topLevelItem(0))
         ui->超级列表框1->setCurrentItem(firstBill);
@@ -139,6 +143,7 @@ void MainWindow::SelectCurrentBill()
     const QTreeWidgetItem *bill = ui->超级列表框1->currentItem();
     floorSelection.selectedBillId = bill ? bill->text(0) : QString();
     ui->合计金额->setText(bill ? bill->text(2) : QString());
+    FitTextToLabel(ui->合计金额);
 }
 
 void MainWindow::LoadBillOfSerial()

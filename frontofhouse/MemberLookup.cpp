@@ -1,7 +1,6 @@
 #include "frontofhouse/MemberLookup.h"
 
 #include "data/SharedDatabase.h"
-#include "frontofhouse/LiteralLike.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -14,8 +13,8 @@ void LookUpMemberByCard(const QString &card, const MemberPane &pane)
         return;
     }
     Recordset &members = sharedDatabase.会员记录集;
-    if (members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 LIKE ? ESCAPE '\\' ORDER BY id"),
-                     {EscapeLikeText(card)})) {
+    // Equality, not LIKE: a card is its member's card exactly, letter case included.
+    if (members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 = ? ORDER BY id"), {card})) {
         FillMemberList(pane);
         pane.list->setCurrentItem(pane.list->topLevelItem(0));
         ShowCurrentMember(pane);

@@ -17,7 +17,7 @@ struct MemberPane
     QString *visits = nullptr; // 消费次数 of the last row listed; may be null
 };
 
-// Lists the members whose 卡号 is the card, taken literally (wildcards typed or swiped match
+// Lists the members whose 卡号 equals the card exactly (letter case counts; wildcards match
 // only themselves), and shows the first. An empty card is nobody's: the list empties.
 void LookUpMemberByCard(const QString &card, const MemberPane &pane);
 

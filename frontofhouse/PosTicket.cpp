@@ -58,7 +58,7 @@ QString Footer(const Settings &settings)
 
 QString ProductText(const QString &count, const QString &price)
 {
-    return NumberToText(TextToNumber(count) * TextToNumber(price));
+    return MoneyToText(TextToNumber(count) * TextToNumber(price));
 }
 
 QString AdultsAndChildrenLine(const PosTicket &ticket, const Settings &settings)
@@ -129,19 +129,26 @@ QString PurchaseTicketText(const PosTicket &ticket, const Settings &settings)
         + Separator(settings) + Footer(settings);
 }
 
-void PrintPosTicket(const PosTicket &ticket)
+bool PrintPosTicket(const PosTicket &ticket)
 {
-    PrintTextJob(ticketPaperName, PosTicketText(ticket, currentSettings));
+    return PrintTextJob(ticketPaperName, PosTicketText(ticket, currentSettings));
 }
 
-void PrintOpenTableTicket(const PosTicket &ticket)
+bool PrintOpenTableTicket(const PosTicket &ticket)
 {
-    PrintTextJob(ticketPaperName, OpenTableTicketText(ticket, currentSettings));
+    return PrintTextJob(ticketPaperName, OpenTableTicketText(ticket, currentSettings));
 }
 
-void PrintPurchaseTicket(const PosTicket &ticket)
+bool PrintPurchaseTicket(const PosTicket &ticket)
 {
-    PrintTextJob(ticketPaperName, PurchaseTicketText(ticket, currentSettings));
+    return PrintTextJob(ticketPaperName, PurchaseTicketText(ticket, currentSettings));
+}
+
+void ShowTicketNotPrinted(QWidget *parent)
+{
+    ShowMessage(QStringLiteral("票据没有打印：没有可用的打印机，或打印机无法开始打印。\r\n"
+                               "本次消费已经保存。"),
+                MessageStyle::Warning, QStringLiteral("打印失败"), parent);
 }
 
 PosTicket SelectedTablePanelTicket(const QWidget &mainWindow)
@@ -174,8 +181,9 @@ void ReprintTicket(const QWidget &mainWindow)
         ShowMessage(QStringLiteral("当前预留中，无法打印"), MessageStyle::Information);
         return;
     }
-    if (status == QStringLiteral("使用中") || status == QStringLiteral("超时了"))
-        PrintPosTicket(SelectedTablePanelTicket(mainWindow));
+    if ((status == QStringLiteral("使用中") || status == QStringLiteral("超时了"))
+        && !PrintPosTicket(SelectedTablePanelTicket(mainWindow)))
+        ShowTicketNotPrinted();
 }
 
 void PrintMenuClicked(const QWidget &mainWindow)

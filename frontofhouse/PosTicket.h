@@ -41,10 +41,14 @@ QString PosTicketText(const PosTicket &ticket, const Settings &settings);
 QString OpenTableTicketText(const PosTicket &ticket, const Settings &settings);
 QString PurchaseTicketText(const PosTicket &ticket, const Settings &settings);
 
-// One print job each, with the texts of currentSettings.
-void PrintPosTicket(const PosTicket &ticket);
-void PrintOpenTableTicket(const PosTicket &ticket);
-void PrintPurchaseTicket(const PosTicket &ticket);
+// One print job each, with the texts of currentSettings; false when nothing was printed (no
+// printer available, or the job could not start).
+bool PrintPosTicket(const PosTicket &ticket);
+bool PrintOpenTableTicket(const PosTicket &ticket);
+bool PrintPurchaseTicket(const PosTicket &ticket);
+
+// Tells the cashier that a ticket was not printed; the sale it belongs to stays stored.
+void ShowTicketNotPrinted(QWidget *parent = nullptr);
 
 // The reprint ticket as the main window's selected-table panel shows it now: the labels
 // 流水, 开始时间, 标签1, 押金, 合计金额 and the goods list 商品明细表.

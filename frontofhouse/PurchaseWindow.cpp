@@ -16,11 +16,14 @@
 #include "frontofhouse/PosTicket.h"
 #include "frontofhouse/PurchaseKeypad.h"
 #include "frontofhouse/PurchaseWriter.h"
+#include "frontofhouse/TableTitle.h"
 #include "platform/DatabaseUnits.h"
+#include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
 #include <QCoreApplication>
+#include <QRegularExpressionValidator>
 #include <QThread>
 
 QString purchaseMemberSpending;
@@ -54,6 +57,7 @@ void ShowPurchaseOnMainWindow(const WrittenPurchase &written)
         return;
     written.mainWindow->ReloadSeatList();
     written.mainWindow->LoadBillOfSerial();
+    written.mainWindow->ShowSelectedTableAgain();
 }
 
 } // namespace
@@ -67,9 +71,14 @@ PurchaseWindow::PurchaseWindow(MainWindow &mainWindow)
     , billTotal(floorSelection.selectedBillTotal)
     , billSerial(floorSelection.selectedBillSerial)
     , startTime(mainWindow.ui->开始时间->text())
+    , tableNumber(mainWindow.ui->标签1->text())
 {
     ui->setupUi(this);
     RemoveDefaultButtons(this);
+    // Goods go to this table's bill: the title says which one.
+    setWindowTitle(TitleNamingTable(windowTitle(), tableNumber));
+    ui->编辑框1->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,7}(\\.\\d{0,2})?")), this));
 
     ui->商品明细表->setColumnWidth(1, 120);
     ui->商品明细表->setColumnWidth(2, 50);
@@ -104,6 +113,7 @@ void PurchaseWindow::PurchaseWindowCreated()
 {
     OpenDatabaseConnections();
     ui->传递消费->setText(billTotal);
+    FitTextToLabel(ui->传递消费);
     ui->编辑框1->setFocus();
     LoadPurchaseGoodsList();
 }
@@ -144,7 +154,8 @@ void PurchaseWindow::RemovePurchaseDetailRow()
 
 void PurchaseWindow::RecalcPurchaseTotal()
 {
-    ui->酒水->setText(SingleToText(DetailListGoodsTotal(ui->商品明细表)));
+    ui->酒水->setText(DetailListGoodsTotalText(ui->商品明细表));
+    FitTextToLabel(ui->酒水);
 }
 
 void PurchaseWindow::LookUpPurchaseMember()
@@ -227,8 +238,9 @@ void PurchaseWindow::SettlePurchase()
 
         purchaseNewBillTotal = outcome.newBillTotal;
         ShowMessage(QStringLiteral("购买成功"), 0, {}, this);
-        if (IsTrueText(currentSettings.autoPrintTicket))
-            PrintPurchaseTicket(PurchaseTicket()); // reads this window: before it closes
+        // Reads this window: before it closes. The purchase is stored whatever the printer does.
+        if (IsTrueText(currentSettings.autoPrintTicket) && !PrintPurchaseTicket(PurchaseTicket()))
+            ShowTicketNotPrinted(this);
         written = {mainWindow, billSerial, outcome.newBillTotal};
     }
     ClosePurchaseWindow();
@@ -244,7 +256,14 @@ void PurchaseWindow::ClosePurchaseWindow()
 void OpenPurchaseWindow(MainWindow &mainWindow)
 {
     if (PurchaseWindow *open = FindOpenWindow<PurchaseWindow>()) {
-        open->raise(); // already running for a visit: finish or close that one first
+        // Already running for a visit: finish or close that one first. Goods meant for
+        // another table must not land on the open window's bill unnoticed.
+        if (open->TableNumber() != mainWindow.ui->标签1->text()) {
+            ShowMessage(QStringLiteral("购买窗口已为") + open->TableNumber()
+                            + QStringLiteral("号桌打开，请先完成或关闭它"),
+                        MessageStyle::Information, {}, open);
+        }
+        open->raise();
         open->activateWindow();
         return;
     }

@@ -117,9 +117,7 @@ TEST_F(TableFloor, raising_the_limit_writes_in_use_back_and_keeps_the_last_messa
     EXPECT_EQ(StoredStatus(5), TableInUse);
     EXPECT_EQ(MessageArea(), QStringLiteral("桌号：5,已经超时!"));
     EXPECT_TRUE(sounds.isEmpty());
-    // The seat list was read before the watch wrote: it shows the change at the next reload.
-    EXPECT_EQ(SeatList()->topLevelItem(4)->text(2), TableTimedOut);
-    window->ReloadSeatList();
+    // The seat list is read again after the watch wrote: it shows the change at once.
     EXPECT_EQ(SeatList()->topLevelItem(4)->text(2), TableInUse);
 }
 
