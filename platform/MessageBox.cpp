@@ -80,11 +80,12 @@ int ShowMessage(const QString &text, int style, const QString &title, QWidget *p
     return buttons.size() == 1 ? buttons.first().second : buttons.last().second;
 }
 
-QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter)
+QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter,
+                        const QString &folder)
 {
     if (Responder().openFileName)
-        return Responder().openFileName(caption);
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        return Responder().openFileName(caption, folder);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 int RunModal(QDialog *dialog)
