@@ -176,6 +176,14 @@ TEST_F(ScreenFitChild, sales_path)
     w->ui->房间列表框1->setCurrentRow(4); // the panel shows the visit of table 5
     ExpectInside(w, "main");
     ExpectCaptionsWhole(w->ui->外形框1, "panel");
+    // Where the screen has room the window keeps its size and place; elsewhere it reflows.
+    if (available.height() >= 791 + 50 + 4) {
+        EXPECT_FALSE(w->isMaximized());
+        EXPECT_EQ(w->pos(), QPoint(50, 50));
+        EXPECT_EQ(w->size(), QSize(996, 791));
+    } else {
+        EXPECT_TRUE(w->isMaximized());
+    }
     EXPECT_TRUE(w->statusBar()->isVisible());
     EXPECT_TRUE(available.contains(
         QRect(w->statusBar()->mapToGlobal(QPoint(0, 0)), w->statusBar()->size())));
