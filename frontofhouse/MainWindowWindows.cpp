@@ -1,5 +1,6 @@
 #include "frontofhouse/MainWindow.h"
 
+#include "backoffice/AboutWindow.h"
 #include "backoffice/BillViewerWindow.h"
 #include "backoffice/CardChangeWindow.h"
 #include "backoffice/GoodsWindow.h"
@@ -44,8 +45,6 @@ void MainWindow::OpenSettingsWindowModal()
 {
     RunModal(LoadSettingsFor(*this));
 }
-void MainWindow::BackupDatabase() { }
-void MainWindow::RestoreDatabase() { }
 void MainWindow::OpenTableNumberWindow()
 {
     ShowTableNumberWindow(*this);
@@ -82,7 +81,10 @@ void MainWindow::OpenPermissionWindow()
 {
     ShowPermissionWindow(this);
 }
-void MainWindow::OpenAboutWindow() { }
+void MainWindow::OpenAboutWindow()
+{
+    ShowAboutWindow(this);
+}
 
 // The stock check at start-up opens the stock-alarm window when goods run low.
 void MainWindow::OpenStockAlarmIfStockLow()

@@ -19,6 +19,7 @@
 #include "platform/Windows.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 
@@ -79,6 +80,18 @@ OpenTableWindow *OpenOpenTableWindow(const QString &tableNumber)
     return OpenTableWindow::Load(tableNumber);
 }
 
+// The six columns of the goods lines share the list's width, so that 数量 and 单位 show
+// without a horizontal scroll: the short columns as wide as their captions, the name the rest.
+static void FitDetailColumns(QTreeWidget *list)
+{
+    QHeaderView *header = list->header();
+    header->setMinimumSectionSize(24);
+    header->setStretchLastSection(false);
+    for (int column = 0; column < list->columnCount(); ++column)
+        header->setSectionResizeMode(
+            column, column == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
 OpenTableWindow *OpenTableWindow::Instance()
 {
     return FindOpenWindow<OpenTableWindow>();
@@ -95,6 +108,7 @@ OpenTableWindow::OpenTableWindow(QWidget *parent)
     ui->自动编号->setValidator(DigitsOnly(this));
     ui->编辑框1->setValidator(DinerCountDigits(this));
     ui->编辑框2->setValidator(DinerCountDigits(this));
+    FitDetailColumns(ui->商品明细表);
 
     connect(ui->编辑框1, &QLineEdit::textChanged, this, &OpenTableWindow::OpenTableAdultsChanged);
     connect(ui->编辑框2, &QLineEdit::textChanged, this, &OpenTableWindow::OpenTableChildrenChanged);

@@ -1,8 +1,11 @@
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,6 +56,23 @@ QList<QPair<QMessageBox::StandardButton, int>> ButtonsOf(int style)
     }
 }
 
+// A title bar holds the window's icon and buttons beside the title.
+constexpr int titleBarExtras = 140;
+
+// The window manager shortens a title wider than its window to "…": the box is made wide
+// enough for its title.
+void MakeRoomForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleBarExtras;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 int ShowMessage(const QString &text, int style, const QString &title, QWidget *parent)
@@ -69,6 +89,7 @@ int ShowMessage(const QString &text, int style, const QString &title, QWidget *p
     const int defaultIndex = (style >> 8) & 0x3;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].first);
+    MakeRoomForTitle(box);
     box.exec();
 
     const QAbstractButton *clicked = box.clickedButton();
@@ -80,11 +101,12 @@ int ShowMessage(const QString &text, int style, const QString &title, QWidget *p
     return buttons.size() == 1 ? buttons.first().second : buttons.last().second;
 }
 
-QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter)
+QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter,
+                        const QString &folder)
 {
     if (Responder().openFileName)
-        return Responder().openFileName(caption);
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        return Responder().openFileName(caption, folder);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 int RunModal(QDialog *dialog)

@@ -19,6 +19,7 @@ struct Shown
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
+    int width = 0;
 };
 
 void PressWhenShown(QMessageBox::StandardButton press, Shown &shown)
@@ -29,6 +30,7 @@ void PressWhenShown(QMessageBox::StandardButton press, Shown &shown)
         shown.title = box->windowTitle();
         shown.text = box->text();
         shown.icon = box->icon();
+        shown.width = box->width();
         for (QAbstractButton *button : box->buttons())
             shown.buttons << box->standardButton(button);
         box->button(press)->click();
@@ -126,4 +128,17 @@ TEST(WindowSearch, without_an_x11_session_searches_find_nothing)
     EXPECT_EQ(GetProcessModuleName(quint32(QCoreApplication::applicationPid())),
               QStringLiteral("tests_platform"));
     EXPECT_EQ(GetProcessModuleName(0), QString());
+}
+
+TEST(MessageBox, a_short_message_is_wide_enough_for_its_title)
+{
+    const QString title = QStringLiteral("自助餐厅管理系统的友情提醒");
+    Shown shown;
+    PressWhenShown(QMessageBox::Ok, shown);
+    ShowMessage(QStringLiteral("成功"), 0, title);
+
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    // Room for the title and for the title bar's icon and buttons beside it.
+    EXPECT_GE(shown.width, QFontMetrics(titleFont).horizontalAdvance(title) + 120);
 }
