@@ -1,6 +1,5 @@
 #include "platform/MessageBox.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -14,10 +13,10 @@ DialogResponder &Responder()
     return responder;
 }
 
+// A box given no title reads "提示", not the executable's name.
 QString StandardTitle()
 {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("提示") : name;
+    return QStringLiteral("提示");
 }
 
 QMessageBox::Icon IconOf(int style)
