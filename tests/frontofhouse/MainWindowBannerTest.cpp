@@ -125,9 +125,12 @@ TEST_F(MainWindowTest, only_a_local_page_may_show_pictures_and_only_from_its_own
     OpenMainWindow();
     WaitForBanner();
     QTextDocument *document = window->ui->广告_超文本浏览框->document();
-    EXPECT_TRUE(document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png")))
-                    .isValid());
-    EXPECT_FALSE(document->resource(QTextDocument::ImageResource, outside).isValid());
+    // A refused picture is an empty stand-in of one pixel.
+    const auto pictureSize = [&document](const QUrl &name) {
+        return document->resource(QTextDocument::ImageResource, name).value<QImage>().size();
+    };
+    EXPECT_EQ(pictureSize(QUrl(QStringLiteral("logo.png"))), QSize(8, 8));
+    EXPECT_EQ(pictureSize(outside), QSize(1, 1));
     window.reset();
 
     // Server page: no file of this computer is read for it.
@@ -142,7 +145,7 @@ TEST_F(MainWindowTest, only_a_local_page_may_show_pictures_and_only_from_its_own
     WaitForBanner();
     ASSERT_TRUE(BannerText().contains(QStringLiteral("远程")));
     document = window->ui->广告_超文本浏览框->document();
-    EXPECT_FALSE(document->resource(QTextDocument::ImageResource, outside).isValid());
+    EXPECT_EQ(pictureSize(outside), QSize(1, 1));
 }
 
 namespace {
