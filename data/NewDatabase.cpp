@@ -397,11 +397,13 @@ bool CreateNewDatabase(const QString &filePath, const QString &password,
         }
     }
     DatabaseConnection::ClosePhysicalFile(part);
-    if (created && !(MoveIntoPlace(part, filePath) && SyncFolder(folder))) {
+    if (created && !MoveIntoPlace(part, filePath)) {
         qCWarning(lcData) << "a new database cannot be moved to" << filePath << ":"
                           << SystemError(errno);
         created = false;
     }
+    if (created && !SyncFolder(folder))
+        qCWarning(lcData) << "the new database's folder cannot be synced:" << SystemError(errno);
     if (created || markedHere)
         DropUnfinishedNewDatabase(filePath);
     else
