@@ -4,6 +4,7 @@
 
 #include "data/Booleans.h"
 #include "data/Configuration.h"
+#include "data/DatabaseCheck.h"
 #include "data/PasswordHash.h"
 #include "data/SignedInUser.h"
 #include "frontofhouse/MainWindow.h"
@@ -13,6 +14,7 @@
 #include "platform/Cipher.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
+#include "platform/PrivateFile.h"
 #include "platform/ProgramExit.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowUtils.h"
@@ -75,7 +77,10 @@ void LoginWindow::LoginWindowCreated()
 
     EnsureSingleInstance(InstanceEventName(), true);
 
-    if (!数据库连接1.Connect(DatabaseFilePath(), configuration.databasePassword)) {
+    // A damaged file must not pass for a wrong password later: it is checked here, only read.
+    if (!数据库连接1.Connect(DatabaseFilePath(), configuration.databasePassword)
+        || !DatabaseIsIntact(数据库连接1)) {
+        数据库连接1.Close();
         ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error, {}, this);
         EndProgram();
         return;
@@ -83,11 +88,8 @@ void LoginWindow::LoginWindowCreated()
     记录集1.Bind(&数据库连接1);
 
     const QString iniPath = ConfigurationIniPath();
-    if (!QFile::exists(iniPath)) {
-        QFile file(iniPath);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("\r\n");
-    }
+    if (!QFile::exists(iniPath))
+        WritePrivateFile(iniPath, "\r\n"); // it will hold remembered passwords
 
     ui->组合框_帐户->addItems(ReadIniSections(iniPath));
     ui->组合框_帐户->setCurrentIndex(ui->组合框_帐户->count() > 0 ? 0 : -1);

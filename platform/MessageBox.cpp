@@ -1,7 +1,6 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -17,10 +16,10 @@ DialogResponder &Responder()
     return responder;
 }
 
+// A box given no title reads "提示", not the executable's name.
 QString StandardTitle()
 {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("提示") : name;
+    return QStringLiteral("提示");
 }
 
 QMessageBox::Icon IconOf(int style)
@@ -83,8 +82,14 @@ int ShowMessage(const QString &text, int style, const QString &title, QWidget *p
     QMessageBox box(IconOf(style), title.isEmpty() ? StandardTitle() : title, text,
                     QMessageBox::NoButton, parent);
     const auto buttons = ButtonsOf(style);
-    for (const auto &button : buttons)
-        box.addButton(button.first);
+    for (const auto &button : buttons) {
+        QPushButton *added = box.addButton(button.first);
+        // Qt's translation reads "是(&Y)"; the program's boxes read plain 是 and 否.
+        if (button.first == QMessageBox::Yes)
+            added->setText(QStringLiteral("是"));
+        else if (button.first == QMessageBox::No)
+            added->setText(QStringLiteral("否"));
+    }
     // 0x100 / 0x200: the second or third button is the default one.
     const int defaultIndex = (style >> 8) & 0x3;
     if (defaultIndex < buttons.size())

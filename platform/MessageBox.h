@@ -27,7 +27,8 @@ inline constexpr int Yes = 5;
 inline constexpr int No = 6;
 } // namespace MessageAnswer
 
-// Shows a modal message box; an empty title shows the program's standard title.
+// Shows a modal message box; an empty title shows the standard title "提示". The buttons read
+// as Qt's Chinese translation gives them (InstallChineseTranslations): 确定, 取消, 是, 否.
 int ShowMessage(const QString &text, int style = 0, const QString &title = {},
                 QWidget *parent = nullptr);
 

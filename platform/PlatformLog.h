@@ -2,5 +2,5 @@
 
 #include <QLoggingCategory>
 
-// Failures of the platform adapters (network, mail), with the engine's error text.
+// Failures of the platform adapters (files, locks, network, mail, printers), with the error text.
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)

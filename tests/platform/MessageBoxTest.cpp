@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/Translations.h"
 #include "platform/WindowUtils.h"
 #include "support/ScriptedDialogs.h"
 
@@ -72,13 +73,38 @@ TEST(MessageBox, styles_give_their_icon_and_buttons_and_the_button_pressed_gives
     }
 }
 
-TEST(MessageBox, a_message_without_title_shows_the_standard_title)
+TEST(MessageBox, buttons_read_in_chinese_and_a_box_without_title_is_titled_as_a_hint)
 {
-    Shown shown;
-    PressWhenShown(QMessageBox::Ok, shown);
-    ShowMessage(QStringLiteral("请输入密码"));
-    EXPECT_FALSE(shown.title.isEmpty());
-    EXPECT_EQ(shown.title, QCoreApplication::applicationName());
+    ASSERT_TRUE(InstallChineseTranslations()) << "Debian package qt6-translations-l10n";
+    const struct
+    {
+        int style;
+        QStringList texts;
+    } cases[] = {
+        {MessageStyle::Question + MessageStyle::OkCancel,
+         {QStringLiteral("确定"), QStringLiteral("取消")}},
+        {MessageStyle::Question + MessageStyle::YesNo,
+         {QStringLiteral("是"), QStringLiteral("否")}},
+        {MessageStyle::Error, {QStringLiteral("确定")}},
+    };
+    for (const auto &c : cases) {
+        QStringList texts;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            title = box->windowTitle();
+            for (QAbstractButton *button : box->buttons())
+                texts << button->text().remove(u'&');
+            box->buttons().constFirst()->click();
+        });
+        ShowMessage(QStringLiteral("确定退出？"), c.style);
+        std::sort(texts.begin(), texts.end());
+        QStringList expected = c.texts;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(texts, expected) << c.style;
+        EXPECT_EQ(title, QStringLiteral("提示"));
+    }
 }
 
 TEST(MessageBox, a_scripted_responder_answers_messages_file_dialogs_and_modal_windows)

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Failures of the database layer and the data store, with the engine's error text.
+Q_DECLARE_LOGGING_CATEGORY(lcData)
