@@ -1,21 +1,67 @@
 #include "app/FirstStart.h"
 
+#include "app/AppLog.h"
+#include "app/SetupIni.h"
 #include "data/Configuration.h"
 #include "data/NewDatabase.h"
 #include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/PrivateFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-bool CreateDatabaseWhenMissing()
+namespace {
+
+// The shop's data and the remembered accounts stay with their owner.
+void MakeDataPrivate(const QString &databasePath)
 {
-    const QString path = DatabaseFilePath();
-    if (QFileInfo::exists(path))
-        return true;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return CreateNewDatabase(path, configuration.databasePassword, configuration.defaultAccount,
-                             configuration.defaultPassword);
+    MakeOwnerOnly(databasePath);
+    MakeOwnerOnly(databasePath + QStringLiteral("-journal"));
+    MakeOwnerOnly(RunFolderPath(QStringLiteral("Configuration.ini")));
+    // The database's folder, when it is one of its own inside the run folder.
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    const QString root = QDir(RunFolderPath(QString())).absolutePath();
+    if (folder != root && folder.startsWith(root + u'/'))
+        MakeOwnerOnly(folder);
+}
+
+} // namespace
+
+bool PrepareRunFolder()
+{
+    const SetupIniRead setup = ReadSetupIni();
+    if (!setup.refusal.isEmpty()) {
+        ShowMessage(setup.refusal, MessageStyle::Error);
+        return false;
+    }
+
+    const QString databasePath = DatabaseFilePath();
+    const bool databaseExists = QFileInfo::exists(databasePath);
+    if (setup.isNew && !databaseExists) {
+        // Marked before setup.ini is written: a start cut short after that finds the mark.
+        BeginNewDatabase(databasePath);
+    }
+    const bool saved = setup.isNew || !setup.missingKeys.isEmpty() ? SaveSetupIni(setup) : true;
+
+    if (databaseExists) {
+        // A whole database stands: what a cut-short first start left beside it is no longer
+        // needed.
+        if (NewDatabaseBegun(databasePath))
+            DropUnfinishedNewDatabase(databasePath);
+    } else if (saved && (setup.isNew || NewDatabaseBegun(databasePath))) {
+        if (!CreateNewDatabase(databasePath, configuration.databasePassword,
+                               configuration.defaultAccount, configuration.defaultPassword))
+            qCWarning(lcApp) << "the new database could not be created at" << databasePath;
+    } else if (!saved) {
+        qCWarning(lcApp) << "setup.ini could not be saved; no database is created";
+    }
+
+    if (QFileInfo::exists(databasePath)) {
+        MakeDataPrivate(databasePath);
+        WriteVersionIniWhenMissing();
+    }
+    return true;
 }
 
 void WriteVersionIniWhenMissing()

@@ -1,9 +1,15 @@
 #pragma once
 
-// A new installation: when the configured database file does not exist, creates it with the
-// configured password and the default account of setup.ini. Returns false when the file was
-// missing and could not be created.
-bool CreateDatabaseWhenMissing();
+// Readies the run folder before the sign-in window opens; the single-instance guard is held
+// already. Reads setup.ini (writing it at a first start) and, on a genuine first start only,
+// builds the database: when this start wrote a new setup.ini, or when a first start that was
+// cut short left its mark. A missing database is never replaced otherwise: the sign-in window
+// then reports "数据库连接失败". The database file, its journal, its folder and
+// Configuration.ini are made readable by their owner only.
+//
+// Returns false when the start must end: setup.ini cannot be used as it stands (the reason has
+// been shown to the user).
+bool PrepareRunFolder();
 
 // Writes update/Version.ini with this program's version when it is missing, so that the
 // sign-in window shows the version from the first start on.

@@ -2,6 +2,7 @@
 
 #include "data/SignedInUser.h"
 #include "frontofhouse/LoginWindow.h"
+#include "platform/WindowPlacement.h"
 #include "platform/Windows.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int ProgramEntry()
 {
     currentUser = SignedInUser{};
+    InstallWindowPlacement();
 
     auto *loginWindow = LoadWindow<LoginWindow>();
     loginWindow->show();

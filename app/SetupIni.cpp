@@ -1,21 +1,20 @@
 #include "app/SetupIni.h"
 
+#include "app/AppLog.h"
 #include "data/Configuration.h"
 #include "platform/Cipher.h"
+#include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <vector>
 
 namespace {
 
 const QString section = QStringLiteral("配置");
-
-// Stands for a key that the file does not hold; no INI value can contain U+0001.
-const QString missingValue = QStringLiteral("\u0001");
-
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 struct SetupKey
 {
@@ -44,14 +43,27 @@ const std::vector<SetupKey> &SetupKeys()
     return keys;
 }
 
-// Creates the file empty with owner-only rights, so that no secret is ever readable by others.
-void CreatePrivateFile(const QString &path)
+bool HasControlCharacter(const QString &value)
 {
-    if (QFile::exists(path))
-        return;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+// A file that exists but holds nothing but blanks counts as none.
+bool IsBlankFile(const QString &path, bool &readable)
+{
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly, ownerOnly))
-        file.close();
+    readable = file.open(QIODevice::ReadOnly);
+    return readable && file.readAll().trimmed().isEmpty();
+}
+
+QString Refusal(const QString &reason)
+{
+    qCWarning(lcApp).noquote() << "setup.ini refused:" << reason;
+    return reason;
 }
 
 } // namespace
@@ -61,20 +73,60 @@ QString SetupIniPath()
     return RunFolderPath(QStringLiteral("setup.ini"));
 }
 
-bool LoadSetupIni()
+SetupIniRead ReadSetupIni()
+{
+    SetupIniRead read;
+    const QString path = SetupIniPath();
+    bool readable = true;
+    read.isNew = !QFileInfo::exists(path) || IsBlankFile(path, readable);
+    if (!readable) {
+        read.refusal = Refusal(QStringLiteral("无法读取 setup.ini，请检查它的权限后再启动。"));
+        return read;
+    }
+    // A file saved in another encoding would read as a file without keys, and fresh secrets
+    // would be appended to it.
+    if (!read.isNew && !IsGbkIniFile(path)) {
+        read.refusal = Refusal(QStringLiteral(
+            "setup.ini 不是 GBK 编码，无法读取。请把它另存为 GBK（简体中文）编码后再启动。"));
+        return read;
+    }
+
+    for (const SetupKey &key : SetupKeys()) {
+        // Two readings with different fallbacks tell a missing key from any value it may hold.
+        const QString value = read.isNew ? QString() : ReadIniValue(path, section, key.name);
+        const bool present
+            = !read.isNew && ReadIniValue(path, section, key.name, QStringLiteral("?")) == value;
+        if (present && HasControlCharacter(value)) {
+            read.refusal = Refusal(
+                QStringLiteral("setup.ini 中“%1”的值含有控制字符，请改正后再启动。").arg(key.name));
+            return read;
+        }
+        if (present) {
+            configuration.*key.member = value;
+        } else {
+            configuration.*key.member = key.makeDefault();
+            read.missingKeys << key.name;
+        }
+    }
+    return read;
+}
+
+bool SaveSetupIni(const SetupIniRead &read)
 {
     const QString path = SetupIniPath();
-    CreatePrivateFile(path);
-
+    if (read.isNew) {
+        QString text = u'[' + section + QStringLiteral("]\r\n");
+        for (const SetupKey &key : SetupKeys())
+            text += key.name + u'=' + configuration.*key.member + QStringLiteral("\r\n");
+        return WritePrivateFile(path, ToGbk(text));
+    }
     bool saved = true;
     for (const SetupKey &key : SetupKeys()) {
-        QString value = ReadIniValue(path, section, key.name, missingValue);
-        if (value == missingValue) {
-            value = key.makeDefault();
-            saved = WriteIniValue(path, section, key.name, value) && saved;
-        }
-        configuration.*key.member = value;
+        if (read.missingKeys.contains(key.name))
+            saved = WriteIniValue(path, section, key.name, configuration.*key.member) && saved;
     }
-    QFile::setPermissions(path, ownerOnly);
+    if (!saved)
+        qCWarning(lcApp) << "setup.ini: the missing keys cannot be saved";
+    MakeOwnerOnly(path);
     return saved;
 }

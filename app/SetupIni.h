@@ -1,15 +1,31 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // setup.ini in the run folder (GBK), section 配置: where the database is, its password, the
 // key of remembered passwords, the update server, the default account and the product page.
 
 QString SetupIniPath();
 
-// Fills the configuration from setup.ini. Keys that are missing (the whole file at first
-// start) are written first: the database password and the remembered-password key as fresh
-// random texts, the others with defaults. The file is made readable by its owner only.
-// Returns false when a missing key could not be saved; the values in use then exist nowhere
-// else, so nothing must be created with them.
-bool LoadSetupIni();
+// What reading setup.ini found.
+struct SetupIniRead
+{
+    // The file did not exist (or held nothing): every value is new, the keys too.
+    bool isNew = false;
+    // Keys the file lacks; their values are new and not saved yet.
+    QStringList missingKeys;
+    // Not empty when the file cannot be used as it stands: why, for the owner. The file is
+    // left as it is and the start must end.
+    QString refusal;
+};
+
+// Fills the configuration from setup.ini; keys that are missing (all of them at first start)
+// get their defaults: the database password and the remembered-password key fresh random
+// texts. Writes nothing.
+SetupIniRead ReadSetupIni();
+
+// Saves what ReadSetupIni made up: a new file whole (written beside it and renamed, readable
+// by its owner only), or the missing keys into the existing file. Returns false when it could
+// not; the values in use then exist nowhere else, so nothing must be created with them.
+bool SaveSetupIni(const SetupIniRead &read);

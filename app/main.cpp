@@ -1,9 +1,12 @@
 #include "app/FirstStart.h"
 #include "app/ProgramEntry.h"
-#include "app/SetupIni.h"
 #include "data/Configuration.h"
+#include "frontofhouse/LoginWindow.h"
 #include "platform/MessageBox.h"
+#include "platform/PasswordStars.h"
 #include "platform/Resources.h"
+#include "platform/SingleInstance.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,15 +44,17 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     InitialiseResources();
+    InstallChineseTranslations();
+    UsePasswordStars();
     InstallAutoAnswerWhenAsked();
 
     runFolder = RunFolderFromArguments(QApplication::arguments());
     QDir().mkpath(runFolder);
 
-    // Generated secrets that could not be saved must not lock a new database.
-    if (LoadSetupIni())
-        CreateDatabaseWhenMissing();
-    WriteVersionIniWhenMissing();
+    // First of all: two starts at once must not both write the run folder's files.
+    EnsureSingleInstance(LoginWindow::InstanceEventName(), true);
 
+    if (!PrepareRunFolder())
+        return 0;
     return ProgramEntry();
 }

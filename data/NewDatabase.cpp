@@ -1,5 +1,6 @@
 #include "data/NewDatabase.h"
 
+#include "data/DataLog.h"
 #include "data/Database.h"
 #include "data/PasswordHash.h"
 
@@ -7,6 +8,13 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <utility>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -259,25 +267,146 @@ bool FillDatabase(DatabaseConnection &db, const QString &defaultAccount,
     return transaction.Commit();
 }
 
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Makes the folder (with its parents) when missing; a folder made here is its owner's only.
+bool MakeOwnerOnlyFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent != folder && !MakeOwnerOnlyFolder(parent))
+        return false;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 || errno == EEXIST)
+        return true;
+    qCWarning(lcData) << "folder" << folder << "cannot be made:" << SystemError(errno);
+    return false;
+}
+
+// Makes a rename in the folder last through a power cut.
+bool SyncFolder(const QString &folder)
+{
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Renames without replacing: a file that appeared at the target meanwhile stays untouched.
+bool MoveIntoPlace(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
+        == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that kind of rename: a hard link never replaces either.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno == EEXIST || QFileInfo::exists(to))
+        return false;
+    return ::rename(source.constData(), target.constData()) == 0;
+}
+
+// The file the new database is written into before it moves into place.
+QString PartPath(const QString &filePath)
+{
+    return filePath + QStringLiteral(".part");
+}
+
+void RemovePart(const QString &filePath)
+{
+    const QString part = PartPath(filePath);
+    DatabaseConnection::ClosePhysicalFile(part);
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+}
+
 } // namespace
+
+QString NewDatabaseMarkPath(const QString &filePath)
+{
+    return filePath + QStringLiteral(".new");
+}
+
+bool BeginNewDatabase(const QString &filePath)
+{
+    if (filePath.isEmpty() || !MakeOwnerOnlyFolder(QFileInfo(filePath).absolutePath()))
+        return false;
+    const QByteArray path = QFile::encodeName(NewDatabaseMarkPath(filePath));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qCWarning(lcData) << "a new database cannot be begun at" << filePath << ":"
+                          << SystemError(errno);
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced && SyncFolder(QFileInfo(filePath).absolutePath());
+}
+
+bool NewDatabaseBegun(const QString &filePath)
+{
+    const QFileInfo mark(NewDatabaseMarkPath(filePath));
+    return !filePath.isEmpty() && mark.isFile() && !mark.isSymLink();
+}
+
+void DropUnfinishedNewDatabase(const QString &filePath)
+{
+    RemovePart(filePath);
+    QFile::remove(NewDatabaseMarkPath(filePath));
+}
 
 bool CreateNewDatabase(const QString &filePath, const QString &password,
                        const QString &defaultAccount, const QString &defaultPassword)
 {
     if (filePath.isEmpty() || QFileInfo::exists(filePath) || QFileInfo(filePath).isSymLink())
         return false;
+    const QString folder = QFileInfo(filePath).absolutePath();
+    // The mark stands until the database is in place, so that a start cut short at any moment
+    // leaves either a whole database or the mark, by which the next start builds it anew.
+    const bool markedHere = !NewDatabaseBegun(filePath);
+    if (markedHere && !BeginNewDatabase(filePath))
+        return false;
+
+    RemovePart(filePath);
+    const QString part = PartPath(filePath);
     bool created = false;
     {
         DatabaseConnection db;
-        if (!db.CreateAndConnect(filePath, password))
-            return false;
-        created = FillDatabase(db, defaultAccount, defaultPassword);
+        if (!db.CreateAndConnect(part, password)) {
+            qCWarning(lcData) << "a new database cannot be created at" << part << ":"
+                              << db.LastError();
+        } else if (::chmod(QFile::encodeName(part).constData(), 0600) != 0) {
+            // Owner only before any content is written; the journal takes the file's mode.
+            qCWarning(lcData) << "a new database cannot be made private:" << SystemError(errno);
+        } else if (!FillDatabase(db, defaultAccount, defaultPassword)) {
+            qCWarning(lcData) << "a new database cannot be filled:" << db.LastError();
+        } else {
+            created = true;
+        }
     }
-    if (!created) {
-        // A half-made file would stop the next start from creating a good one.
-        DatabaseConnection::ClosePhysicalFile(filePath);
-        QFile::remove(filePath);
-        QFile::remove(filePath + QStringLiteral("-journal"));
+    DatabaseConnection::ClosePhysicalFile(part);
+    if (created && !MoveIntoPlace(part, filePath)) {
+        qCWarning(lcData) << "a new database cannot be moved to" << filePath << ":"
+                          << SystemError(errno);
+        created = false;
     }
+    if (created && !SyncFolder(folder))
+        qCWarning(lcData) << "the new database's folder cannot be synced:" << SystemError(errno);
+    if (created || markedHere)
+        DropUnfinishedNewDatabase(filePath);
+    else
+        RemovePart(filePath);
     return created;
 }

@@ -1,5 +1,6 @@
 #include "data/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -93,7 +94,59 @@ template<typename Real> QString RealToText(Real value, int significantDigits)
     return FixedFromScientific(buffer, result.ptr);
 }
 
+// Rounds a plain decimal text ("-12.345") to two fraction digits, half away from zero.
+std::string DecimalRoundedToCent(const std::string &decimal)
+{
+    const bool negative = !decimal.empty() && decimal.front() == '-';
+    std::string digits = negative ? decimal.substr(1) : decimal;
+    const size_t point = digits.find('.');
+    std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+    fraction.resize(std::max<size_t>(fraction.size(), 3), '0');
+    const bool roundUp = fraction[2] >= '5';
+    std::string cents = whole + fraction.substr(0, 2);
+    if (roundUp) {
+        size_t at = cents.size();
+        while (at > 0) {
+            --at;
+            if (cents[at] == '9') {
+                cents[at] = '0';
+                continue;
+            }
+            ++cents[at];
+            break;
+        }
+        if (at == 0 && cents[0] == '0')
+            cents.insert(0, 1, '1');
+    }
+    std::string result = cents.substr(0, cents.size() - 2) + '.' + cents.substr(cents.size() - 2);
+    if (negative)
+        result.insert(0, 1, '-');
+    return result;
+}
+
 } // namespace
+
+double RoundToCent(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return 0;
+    char buffer[64];
+    const auto written
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    if (written.ec != std::errc())
+        return 0;
+    const QString fixed = FixedFromScientific(buffer, written.ptr);
+    const std::string rounded = DecimalRoundedToCent(fixed.toStdString());
+    double result = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
+    return result == 0 ? 0.0 : result; // no -0
+}
+
+QString MoneyToText(double value)
+{
+    return NumberToText(RoundToCent(value));
+}
 
 double TextToNumber(const QString &text)
 {

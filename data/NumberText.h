@@ -23,5 +23,12 @@ QString NumberToText(double value);
 // The same for single-precision sums: at most 7 significant digits.
 QString SingleToText(float value);
 
+// A computed money amount rounded to the cent, half away from zero, after the value has been
+// read to 15 significant digits (so 1.005 is 1.01 and 100.2 - 100.1 is 0.1). Not finite: 0.
+double RoundToCent(double value);
+
+// RoundToCent, then NumberToText: the one text of a computed amount ("0.1", "1526.5", "96").
+QString MoneyToText(double value);
+
 // Real values compare with this tolerance.
 inline constexpr double numberTolerance = 1e-7;

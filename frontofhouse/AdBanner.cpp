@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -31,6 +32,10 @@ QString DecodePage(const QByteArray &bytes)
 
 // The banner's document loads pictures only from the folder of a local page. A page from
 // the server gets none: it must not make the program read files of this computer.
+//
+// Every resource the page asks for comes here. What is refused (or cannot be read) is answered
+// with an empty stand-in, never with nothing: for a picture that nothing, Qt would try to load
+// the name itself as a file path.
 class BannerDocument : public QTextDocument
 {
 public:
@@ -41,15 +46,33 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl &name) override
     {
-        if (pictureFolder.isEmpty() || !name.isLocalFile())
-            return {};
-        const QString path = QFileInfo(name.toLocalFile()).canonicalFilePath();
-        if (path.isEmpty() || !path.startsWith(pictureFolder + QLatin1Char('/')))
-            return {};
-        return QTextDocument::loadResource(type, name);
+        QVariant loaded;
+        if (IsInPictureFolder(name)) {
+            QFile file(name.toLocalFile());
+            if (file.open(QIODevice::ReadOnly))
+                loaded = file.readAll();
+        }
+        if (type != ImageResource)
+            return loaded.isValid() ? loaded : QVariant(QByteArray());
+        QImage picture;
+        if (loaded.isValid())
+            picture.loadFromData(loaded.toByteArray());
+        if (picture.isNull()) {
+            picture = QImage(1, 1, QImage::Format_ARGB32);
+            picture.fill(Qt::transparent);
+        }
+        return picture;
     }
 
 private:
+    bool IsInPictureFolder(const QUrl &name) const
+    {
+        if (pictureFolder.isEmpty() || !name.isLocalFile())
+            return false;
+        const QString path = QFileInfo(name.toLocalFile()).canonicalFilePath();
+        return !path.isEmpty() && path.startsWith(pictureFolder + QLatin1Char('/'));
+    }
+
     QString pictureFolder;
 };
 

@@ -6,6 +6,7 @@
 #include "data/FloorSelection.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/MainWindow.h"
+#include "frontofhouse/TableTitle.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
@@ -43,6 +44,8 @@ ChangeTableWindow::ChangeTableWindow(MainWindow &owner)
 {
     ui->setupUi(this);
     RemoveDefaultButtons(this);
+    // The visit moved is the one of this table: the title says which one.
+    setWindowTitle(TitleNamingTable(windowTitle(), owner.ui->标签1->text()));
     connect(ui->换台_按钮, &QPushButton::clicked, this, &ChangeTableWindow::ChangeTable);
     ChangeTableWindowCreated();
 }
@@ -92,7 +95,8 @@ void ChangeTableWindow::ChangeTable()
         return;
     }
     // The selection still names the old table and the moved bill: void it, so that no later
-    // operation writes the moved visit through the old table.
+    // operation writes the moved visit through the old table. The refresh shows the old table
+    // again as it is stored now (vacant).
     floorSelection.valid = false;
 
     QPointer<MainWindow> owner = mainWindow;

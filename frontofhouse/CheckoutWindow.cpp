@@ -14,6 +14,7 @@
 #include "frontofhouse/TicketPrinting.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseUnits.h"
+#include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/SaleWriter.h"
@@ -26,6 +27,9 @@
 
 namespace {
 const QString failureTitle = QStringLiteral("失败");
+const QString changeCaption = QStringLiteral("找零");
+// The largest amount the till takes in one payment.
+constexpr double largestAmountReceived = 9999999.99;
 } // namespace
 
 CheckoutWindow *CheckoutWindow::Load(OpenTableWindow *openTable)
@@ -52,10 +56,10 @@ CheckoutWindow::CheckoutWindow(OpenTableWindow *openTable)
     setAttribute(Qt::WA_DeleteOnClose);
     RemoveDefaultButtons(this);
     ui->日期框1->setDateTime(CurrentDateTime()); // the moment of the opening ticket
-    ui->收到->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
+    ui->收到->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,7}(\\.\\d{0,2})?")), this));
 
-    connect(ui->应收, &QLineEdit::textChanged, this, &CheckoutWindow::MirrorAmountDue);
+    connect(ui->应收, &QLineEdit::textChanged, this, &CheckoutWindow::AmountDueChanged);
     connect(ui->收到, &QLineEdit::textChanged, this, &CheckoutWindow::UpdateChange);
     connect(ui->刷卡编辑框, &QLineEdit::textChanged, this, &CheckoutWindow::LookUpCheckoutMember);
     connect(ui->超级列表框1, &QTreeWidget::currentItemChanged, this,
@@ -113,12 +117,22 @@ OpenTableHandOver CheckoutWindow::HandOverHeld() const
 void CheckoutWindow::MirrorAmountDue()
 {
     ui->透明标签3->setText(ui->应收->text());
+    FitTextToLabel(ui->透明标签3);
+}
+
+void CheckoutWindow::AmountDueChanged()
+{
+    MirrorAmountDue();
+    // A change once shown follows a new amount due (the party changed in the open-table
+    // window); before anything was received the label keeps its caption.
+    if (ui->找零->text() != changeCaption)
+        UpdateChange();
 }
 
 void CheckoutWindow::UpdateChange()
 {
-    ui->找零->setText(
-        NumberToText(TextToNumber(ui->收到->text()) - TextToNumber(ui->应收->text())));
+    ui->找零->setText(MoneyToText(TextToNumber(ui->收到->text()) - TextToNumber(ui->应收->text())));
+    FitTextToLabel(ui->找零);
 }
 
 void CheckoutWindow::CheckoutKeypadDigit(QAbstractButton *digitButton)
@@ -185,14 +199,19 @@ PosTicket CheckoutWindow::OpeningTicket(const OpeningSale &sale) const
     return ticket;
 }
 
-void CheckoutWindow::PrintOpeningTickets(const OpeningSale &sale) const
+void CheckoutWindow::PrintOpeningTickets(const OpeningSale &sale)
 {
     if (!IsTrueText(currentSettings.autoPrintTicket))
         return;
     const PosTicket ticket = OpeningTicket(sale);
     const qint64 copies = TextToWhole(currentSettings.ticketCopies);
-    for (qint64 copy = 0; copy < copies; ++copy)
-        PrintOpenTableTicket(ticket);
+    for (qint64 copy = 0; copy < copies; ++copy) {
+        if (!PrintOpenTableTicket(ticket)) {
+            // One message for the ticket, not one per copy; the sale is stored already.
+            ShowTicketNotPrinted(this);
+            return;
+        }
+    }
 }
 
 void CheckoutWindow::ConfirmPayment()
@@ -203,9 +222,15 @@ void CheckoutWindow::ConfirmPayment()
     if (!running)
         return;
 
+    if (TextToNumber(ui->收到->text()) > largestAmountReceived + numberTolerance) {
+        ShowMessage(QStringLiteral("实收金额不能超过9999999.99元，请核对"), MessageStyle::Error, {},
+                    this);
+        return;
+    }
+    // Compared, not subtracted: whole parts of any size never overflow here.
     const qint64 received = TextToWhole(ui->收到->text());
     const qint64 due = TextToWhole(ui->应收->text());
-    if (double(received - due) < -numberTolerance) {
+    if (received < due) {
         ShowMessage(QStringLiteral("实收金额不符小于应收款项请核对"), MessageStyle::Error, {},
                     this);
         return;

@@ -36,6 +36,7 @@ public:
     void ReceiveHandOver(const OpenTableHandOver &values);
 
     void CheckoutWindowCreated();
+    void AmountDueChanged();
     void MirrorAmountDue();
     void UpdateChange();
     void LookUpCheckoutMember();
@@ -54,7 +55,7 @@ private:
     OpenTableHandOver HandOverHeld() const;
     OpeningSale SaleToWrite() const;
     PosTicket OpeningTicket(const OpeningSale &sale) const;
-    void PrintOpeningTickets(const OpeningSale &sale) const;
+    void PrintOpeningTickets(const OpeningSale &sale);
 
     std::unique_ptr<Ui::CheckoutWindow> ui;
     QPointer<OpenTableWindow> openTable;

@@ -18,7 +18,8 @@ QVector<DetailLine> ReadDetailLines(const QTreeWidget *list)
 
 bool StockCoversQuantity(const PickedGoods &goods, const QString &quantityText)
 {
-    return TextToWhole(goods.stockQuantity) - TextToWhole(quantityText) >= 0;
+    // Compared, not subtracted: a stock of "-1e19" saturates and must not overflow.
+    return TextToWhole(goods.stockQuantity) >= TextToWhole(quantityText);
 }
 
 QString StockShortMessage(const PickedGoods &goods)
@@ -31,14 +32,14 @@ QString StockShortMessage(const PickedGoods &goods)
 void AddGoodsLine(QTreeWidget *list, PickedGoods &goods, const QString &quantityText)
 {
     const double lineAmount = TextToNumber(quantityText) * TextToNumber(goods.goodsPrice);
-    goods.goodsPrice = NumberToText(lineAmount);
+    goods.goodsPrice = MoneyToText(lineAmount);
 
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
         QTreeWidgetItem *item = list->topLevelItem(row);
         if (item->text(DetailColumn::name) != goods.goodsName)
             continue;
         item->setText(DetailColumn::amount,
-                      NumberToText(lineAmount + TextToNumber(item->text(DetailColumn::amount))));
+                      MoneyToText(lineAmount + TextToNumber(item->text(DetailColumn::amount))));
         item->setText(DetailColumn::quantity,
                       NumberToText(TextToNumber(quantityText)
                                    + TextToNumber(item->text(DetailColumn::quantity))));
@@ -52,6 +53,12 @@ void AddGoodsLine(QTreeWidget *list, PickedGoods &goods, const QString &quantity
     item->setText(DetailColumn::quantity, quantityText);
     item->setText(DetailColumn::unit, goods.goodsUnit);
     item->setText(DetailColumn::stock, goods.stockQuantity);
+}
+
+QString DetailListGoodsTotalText(const QTreeWidget *list)
+{
+    // The single-precision sum as it reads with 7 digits, then to the cent.
+    return MoneyToText(TextToNumber(SingleToText(DetailListGoodsTotal(list))));
 }
 
 float DetailListGoodsTotal(const QTreeWidget *list)

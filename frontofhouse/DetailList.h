@@ -38,3 +38,6 @@ void AddGoodsLine(QTreeWidget *list, PickedGoods &goods, const QString &quantity
 
 // The sum of the line amounts, added in single precision as the sales windows total them.
 float DetailListGoodsTotal(const QTreeWidget *list);
+
+// That sum as the sales windows show it: to the cent.
+QString DetailListGoodsTotalText(const QTreeWidget *list);

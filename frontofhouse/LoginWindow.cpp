@@ -4,14 +4,17 @@
 
 #include "data/Booleans.h"
 #include "data/Configuration.h"
+#include "data/DatabaseCheck.h"
 #include "data/PasswordHash.h"
 #include "data/SignedInUser.h"
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/PasswordNoticeWindow.h"
 #include "frontofhouse/VersionCheck.h"
+#include "office/Accounts.h"
 #include "platform/Cipher.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
+#include "platform/PrivateFile.h"
 #include "platform/ProgramExit.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowUtils.h"
@@ -74,7 +77,10 @@ void LoginWindow::LoginWindowCreated()
 
     EnsureSingleInstance(InstanceEventName(), true);
 
-    if (!数据库连接1.Connect(DatabaseFilePath(), configuration.databasePassword)) {
+    // A damaged file must not pass for a wrong password later: it is checked here, only read.
+    if (!数据库连接1.Connect(DatabaseFilePath(), configuration.databasePassword)
+        || !DatabaseIsIntact(数据库连接1)) {
+        数据库连接1.Close();
         ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error, {}, this);
         EndProgram();
         return;
@@ -82,11 +88,8 @@ void LoginWindow::LoginWindowCreated()
     记录集1.Bind(&数据库连接1);
 
     const QString iniPath = ConfigurationIniPath();
-    if (!QFile::exists(iniPath)) {
-        QFile file(iniPath);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("\r\n");
-    }
+    if (!QFile::exists(iniPath))
+        WritePrivateFile(iniPath, "\r\n"); // it will hold remembered passwords
 
     ui->组合框_帐户->addItems(ReadIniSections(iniPath));
     ui->组合框_帐户->setCurrentIndex(ui->组合框_帐户->count() > 0 ? 0 : -1);
@@ -137,14 +140,16 @@ void LoginWindow::SubmitLogin()
         return;
     }
 
+    qint64 accountId = 0;
     QString storedName;
     QString storedPassword;
     QString flagsText;
     QString userType;
-    if (记录集1.Open(QStringLiteral("SELECT 用户姓名, 用户密码, 操作权限, 类型 FROM 登陆表 "
+    if (记录集1.Open(QStringLiteral("SELECT id, 用户姓名, 用户密码, 操作权限, 类型 FROM 登陆表 "
                                     "WHERE 用户姓名 = ? ORDER BY id"),
                      {account})
         && !记录集1.EndOfData()) {
+        accountId = 记录集1.ReadWhole(QStringLiteral("id"));
         storedName = 记录集1.ReadText(QStringLiteral("用户姓名"));
         storedPassword = 记录集1.ReadText(QStringLiteral("用户密码"));
         flagsText = 记录集1.ReadText(QStringLiteral("操作权限"));
@@ -153,6 +158,9 @@ void LoginWindow::SubmitLogin()
     记录集1.Close();
 
     if (account == storedName && PasswordMatches(password, storedPassword)) {
+        // A password an older database holds in the clear is hashed from now on.
+        if (!IsPasswordHash(storedPassword))
+            UpgradePlainPassword(数据库连接1, accountId, password);
         currentUser.permissions = SplitPermissionFlags(flagsText);
         currentUser.userType = userType;
         currentUser.userName = storedName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -67,6 +68,11 @@ public:
     // The close request; true allows the window to close.
     bool MainWindowCloseRequested();
     void OwnerReportTimerTick();
+    // Sends the owner's report and shows how it went; a failed connection is shown only
+    // when asked for.
+    void SendOwnerReport(bool reportConnectionFailure);
+    // The send time as the last tick read it.
+    QString mailSendTimeCopy;
 
     // Windows opened from the menus and the tool bar.
     void OpenSettingsWindow();
@@ -99,6 +105,10 @@ public:
     void TableListDoubleClicked();
     void TableListRightClicked();
     void MonitorTimerTick();
+    // After a reload: the selected table's panel and goods read again from the database, or,
+    // when that table has gone, the panel emptied and the selection void.
+    void ShowSelectedTableAgain();
+    void EmptySelectedTablePanel();
     // The last elapsed time built by SelectTable ("2小时5分钟").
     QString elapsedTimeText;
 
@@ -141,4 +151,8 @@ private:
     QPoint tableListMenuPosition;
     // Keeps a refresh from starting again while its connection message waits.
     bool floorRefreshing = false;
+    // One report per matching second: the second of the last attempt, and a guard while a
+    // send or its message is under way.
+    QDateTime lastOwnerReportSecond;
+    bool ownerReportRunning = false;
 };

@@ -15,6 +15,7 @@
 #include "frontofhouse/TimeoutAlarm.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseUnits.h"
+#include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/FloorWatch.h"
@@ -49,6 +50,7 @@ void MainWindow::ConnectFloorEvents()
         if (window) {
             window->ReloadSeatList();
             window->RefreshTableListAndTimeouts();
+            window->ShowSelectedTableAgain();
         }
     };
 }
@@ -91,6 +93,7 @@ void MainWindow::RefreshFloor()
         return;
     OpenDatabaseConnections();
     RefreshTableListAndTimeouts();
+    ShowSelectedTableAgain();
 }
 
 void MainWindow::TableListItemSelected()
@@ -127,6 +130,7 @@ void MainWindow::SelectTable()
         ui->流水编号->setText(serial);
     ui->流水->setText(serial);
     ui->押金->setText(seat->text(6));
+    FitTextToLabel(ui->押金);
 
     if (QTreeWidgetItem *firstBill = ui->超级列表框1->topLevelItem(0))
         ui->超级列表框1->setCurrentItem(firstBill);
@@ -145,6 +149,7 @@ void MainWindow::SelectCurrentBill()
     const QTreeWidgetItem *bill = ui->超级列表框1->currentItem();
     floorSelection.selectedBillId = bill ? bill->text(0) : QString();
     ui->合计金额->setText(bill ? bill->text(2) : QString());
+    FitTextToLabel(ui->合计金额);
 }
 
 void MainWindow::LoadBillOfSerial()

@@ -1,27 +1,94 @@
 #include "frontofhouse/MainWindow.h"
 
+#include "backoffice/AboutWindow.h"
+#include "backoffice/BillViewerWindow.h"
+#include "backoffice/CardChangeWindow.h"
+#include "backoffice/GoodsWindow.h"
+#include "backoffice/MemberWindow.h"
+#include "backoffice/PermissionWindow.h"
+#include "backoffice/PointsRedemptionWindow.h"
+#include "backoffice/PrizeManagementWindow.h"
+#include "backoffice/SettingsWindow.h"
+#include "backoffice/StockAlarmWindow.h"
+#include "data/Settings.h"
+#include "data/SharedDatabase.h"
 #include "frontofhouse/TableNumberWindow.h"
+#include "office/StockLevel.h"
+#include "platform/MessageBox.h"
+
+#include <QPointer>
 
 // Windows of the back office and the member desk that the menus and the tool bar open. Each
 // routine is bound now and opens its window once that window is part of the program.
 
-void MainWindow::OpenSettingsWindow() { }
-void MainWindow::OpenSettingsWindowModal() { }
-void MainWindow::BackupDatabase() { }
-void MainWindow::RestoreDatabase() { }
+namespace {
+
+SettingsWindow *LoadSettingsFor(MainWindow &window)
+{
+    QPointer<MainWindow> owner = &window;
+    return LoadSettingsWindow(&window, [owner] {
+        if (owner)
+            owner->RefreshTableListAndTimeouts();
+    });
+}
+
+} // namespace
+
+void MainWindow::OpenSettingsWindow()
+{
+    SettingsWindow *settings = LoadSettingsFor(*this);
+    settings->show();
+    settings->raise();
+    settings->activateWindow();
+}
+void MainWindow::OpenSettingsWindowModal()
+{
+    RunModal(LoadSettingsFor(*this));
+}
 void MainWindow::OpenTableNumberWindow()
 {
     ShowTableNumberWindow(*this);
 }
-void MainWindow::OpenBillViewerWindow() { }
-void MainWindow::OpenGoodsWindow() { }
-void MainWindow::OpenPrizeManagementWindow() { }
-void MainWindow::OpenMemberWindow() { }
-void MainWindow::OpenCardChangeWindow() { }
-void MainWindow::OpenPointsRedemptionWindow() { }
-void MainWindow::OpenStockAlarmWindow() { }
-void MainWindow::OpenPermissionWindow() { }
-void MainWindow::OpenAboutWindow() { }
+void MainWindow::OpenBillViewerWindow()
+{
+    ShowBillViewerWindow();
+}
+void MainWindow::OpenGoodsWindow()
+{
+    ShowGoodsWindow();
+}
+void MainWindow::OpenPrizeManagementWindow()
+{
+    RunPrizeManagementWindow(this);
+}
+void MainWindow::OpenMemberWindow()
+{
+    ShowMemberWindow(this);
+}
+void MainWindow::OpenCardChangeWindow()
+{
+    RunCardChangeWindow(this);
+}
+void MainWindow::OpenPointsRedemptionWindow()
+{
+    RunPointsRedemptionWindow(this);
+}
+void MainWindow::OpenStockAlarmWindow()
+{
+    ShowStockAlarmWindow();
+}
+void MainWindow::OpenPermissionWindow()
+{
+    ShowPermissionWindow(this);
+}
+void MainWindow::OpenAboutWindow()
+{
+    ShowAboutWindow(this);
+}
 
 // The stock check at start-up opens the stock-alarm window when goods run low.
-void MainWindow::OpenStockAlarmIfStockLow() { }
+void MainWindow::OpenStockAlarmIfStockLow()
+{
+    if (LowStockWarningDue(sharedDatabase.数据库连接1, currentSettings))
+        ShowStockAlarmWindow();
+}

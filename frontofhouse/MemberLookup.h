@@ -15,7 +15,7 @@ struct MemberPane
     QLineEdit *pointsBox = nullptr;
 };
 
-// Lists the members whose 卡号 is the card, taken literally (wildcards typed or swiped match
+// Lists the members whose 卡号 equals the card exactly (letter case counts; wildcards match
 // only themselves), and shows the first. An empty card is nobody's: the list empties.
 void LookUpMemberByCard(const QString &card, const MemberPane &pane);
 

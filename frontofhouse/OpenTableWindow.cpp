@@ -14,11 +14,13 @@
 #include "frontofhouse/PickedGoods.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseUnits.h"
+#include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/BillSerialNumber.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 
@@ -27,6 +29,31 @@ namespace {
 QValidator *DigitsOnly(QObject *parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), parent);
+}
+
+// Diner counts: at most four digits.
+QValidator *DinerCountDigits(QObject *parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), parent);
+}
+
+constexpr qint64 largestDinerCount = 9999;
+
+// A count typed with leading zeros is handed on as its number ("007" is "7"); an empty box
+// stays empty.
+QString DinerCountText(const QString &typed)
+{
+    return typed.isEmpty() ? typed : QString::number(TextToWhole(typed));
+}
+
+bool IsDinerCount(const QString &typed)
+{
+    if (typed.isEmpty())
+        return true;
+    if (!IsWholeNumberText(typed))
+        return false;
+    const qint64 count = TextToWhole(typed);
+    return count >= 0 && count <= largestDinerCount;
 }
 
 } // namespace
@@ -54,6 +81,18 @@ OpenTableWindow *OpenOpenTableWindow(const QString &tableNumber)
     return OpenTableWindow::Load(tableNumber);
 }
 
+// The six columns of the goods lines share the list's width, so that 数量 and 单位 show
+// without a horizontal scroll: the short columns as wide as their captions, the name the rest.
+static void FitDetailColumns(QTreeWidget *list)
+{
+    QHeaderView *header = list->header();
+    header->setMinimumSectionSize(24);
+    header->setStretchLastSection(false);
+    for (int column = 0; column < list->columnCount(); ++column)
+        header->setSectionResizeMode(
+            column, column == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
 OpenTableWindow *OpenTableWindow::Instance()
 {
     return FindOpenWindow<OpenTableWindow>();
@@ -68,8 +107,9 @@ OpenTableWindow::OpenTableWindow(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     RemoveDefaultButtons(this);
     ui->自动编号->setValidator(DigitsOnly(this));
-    ui->编辑框1->setValidator(DigitsOnly(this));
-    ui->编辑框2->setValidator(DigitsOnly(this));
+    ui->编辑框1->setValidator(DinerCountDigits(this));
+    ui->编辑框2->setValidator(DinerCountDigits(this));
+    FitDetailColumns(ui->商品明细表);
 
     connect(ui->编辑框1, &QLineEdit::textChanged, this, &OpenTableWindow::OpenTableAdultsChanged);
     connect(ui->编辑框2, &QLineEdit::textChanged, this, &OpenTableWindow::OpenTableChildrenChanged);
@@ -146,25 +186,25 @@ void OpenTableWindow::RemoveOpenTableDetailRow()
 void OpenTableWindow::OpenTableAdultsChanged()
 {
     const QString adults = ui->编辑框1->text();
-    ui->编辑框3->setText(NumberToText(TextToNumber(adults) * TextToNumber(openTableAdultPrice)));
+    ui->编辑框3->setText(MoneyToText(TextToNumber(adults) * TextToNumber(openTableAdultPrice)));
     ui->标签6->setText(NumberToText(TextToNumber(adults) + TextToNumber(ui->编辑框2->text())));
-    ui->透明标签3->setText(adults);
+    ui->透明标签3->setText(DinerCountText(adults));
     RecalcOpenTableTotals();
 }
 
 void OpenTableWindow::OpenTableChildrenChanged()
 {
     const QString children = ui->编辑框2->text();
-    ui->编辑框4->setText(NumberToText(TextToNumber(children) * TextToNumber(openTableChildPrice)));
+    ui->编辑框4->setText(MoneyToText(TextToNumber(children) * TextToNumber(openTableChildPrice)));
     ui->标签6->setText(NumberToText(TextToNumber(ui->编辑框1->text()) + TextToNumber(children)));
-    ui->透明标签5->setText(children);
+    ui->透明标签5->setText(DinerCountText(children));
     RecalcOpenTableTotals();
 }
 
 void OpenTableWindow::AdultSubtotalChanged()
 {
     ui->标签3->setText(
-        NumberToText(TextToNumber(ui->编辑框3->text()) + TextToNumber(ui->编辑框4->text())));
+        MoneyToText(TextToNumber(ui->编辑框3->text()) + TextToNumber(ui->编辑框4->text())));
 }
 
 void OpenTableWindow::ChildSubtotalChanged()
@@ -174,17 +214,24 @@ void OpenTableWindow::ChildSubtotalChanged()
 
 void OpenTableWindow::RecalcOpenTableTotals()
 {
-    ui->酒水->setText(SingleToText(DetailListGoodsTotal(ui->商品明细表)));
+    ui->酒水->setText(DetailListGoodsTotalText(ui->商品明细表));
     const QString deposit
-        = NumberToText(TextToNumber(ui->标签6->text()) * TextToNumber(openTableDepositRate));
+        = MoneyToText(TextToNumber(ui->标签6->text()) * TextToNumber(openTableDepositRate));
     ui->押金->setText(deposit);
     // The goods total enters through its text: the single-precision value as shown.
-    ui->合计->setText(NumberToText(TextToNumber(ui->酒水->text()) + TextToNumber(ui->标签3->text())
-                                   + TextToNumber(deposit)));
+    ui->合计->setText(MoneyToText(TextToNumber(ui->酒水->text()) + TextToNumber(ui->标签3->text())
+                                  + TextToNumber(deposit)));
+    for (QLabel *amount : {ui->标签6, ui->酒水, ui->标签3, ui->押金, ui->合计})
+        FitTextToLabel(amount);
 }
 
 void OpenTableWindow::ConfirmOpenTable()
 {
+    if (!IsDinerCount(ui->编辑框1->text()) || !IsDinerCount(ui->编辑框2->text())) {
+        ShowMessage(QStringLiteral("成人和儿童人数须为0到9999的整数"), MessageStyle::Information,
+                    {}, this);
+        return;
+    }
     const QString total = ui->合计->text();
     if (total.isEmpty() || total == QStringLiteral("0")) {
         ShowMessage(QStringLiteral("亲没有选择商品噢"), MessageStyle::Information, {}, this);

@@ -56,13 +56,15 @@ void PenaltyWindow::PenaltyWindowCreated()
 
 void PenaltyWindow::ApplyPenalty()
 {
-    const QString price = PriceLessAmount(billTotal, ui->编辑框1->text());
     MainWindow *main = MainWindow::Instance();
-    if (main)
-        main->ui->编辑框1->setText(price);
-
-    switch (ClosePenalisedVisit(sharedDatabase.数据库连接1, visit, price)) {
+    // The bill total is read inside the write: a purchase settled since this window opened
+    // stays on the bill.
+    QString price;
+    switch (ClosePenalisedVisitLessAmount(sharedDatabase.数据库连接1, visit, ui->编辑框1->text(),
+                                          &price)) {
     case CloseVisitResult::Closed:
+        if (main)
+            main->ui->编辑框1->setText(price);
         ShowMessage(QStringLiteral("罚金扣除成功，结账已完成"), MessageStyle::Information);
         break;
     case CloseVisitResult::TableNotHeld:

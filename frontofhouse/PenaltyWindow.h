@@ -11,8 +11,9 @@ class PenaltyWindow;
 class MainWindow;
 
 // "罚金": ends the visit of a table in use or timed out and charges an amount on its bill in
-// place of giving the deposit back. The visit and its bill total are taken when the window
-// opens, so neither a refresh of the floor nor another selection changes what it closes.
+// place of giving the deposit back. The visit is taken when the window opens, so neither a
+// refresh of the floor nor another selection changes what it closes; the bill total is read
+// when the penalty is written.
 class PenaltyWindow : public QDialog
 {
     Q_OBJECT

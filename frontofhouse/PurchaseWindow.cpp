@@ -14,13 +14,16 @@
 #include "frontofhouse/MemberLookup.h"
 #include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/PurchaseKeypad.h"
+#include "frontofhouse/TableTitle.h"
 #include "frontofhouse/TicketPrinting.h"
 #include "platform/DatabaseUnits.h"
+#include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/PurchaseWriter.h"
 
 #include <QCoreApplication>
+#include <QRegularExpressionValidator>
 #include <QThread>
 
 QString purchaseNewBillTotal;
@@ -53,6 +56,7 @@ void ShowPurchaseOnMainWindow(const WrittenPurchase &written)
         return;
     written.mainWindow->ReloadSeatList();
     written.mainWindow->LoadBillOfSerial();
+    written.mainWindow->ShowSelectedTableAgain();
 }
 
 } // namespace
@@ -66,9 +70,14 @@ PurchaseWindow::PurchaseWindow(MainWindow &mainWindow)
     , billTotal(floorSelection.selectedBillTotal)
     , billSerial(floorSelection.selectedBillSerial)
     , startTime(mainWindow.ui->开始时间->text())
+    , tableNumber(mainWindow.ui->标签1->text())
 {
     ui->setupUi(this);
     RemoveDefaultButtons(this);
+    // Goods go to this table's bill: the title says which one.
+    setWindowTitle(TitleNamingTable(windowTitle(), tableNumber));
+    ui->编辑框1->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,7}(\\.\\d{0,2})?")), this));
 
     ui->商品明细表->setColumnWidth(1, 120);
     ui->商品明细表->setColumnWidth(2, 50);
@@ -103,6 +112,7 @@ void PurchaseWindow::PurchaseWindowCreated()
 {
     OpenDatabaseConnections();
     ui->传递消费->setText(billTotal);
+    FitTextToLabel(ui->传递消费);
     ui->编辑框1->setFocus();
     LoadPurchaseGoodsList();
 }
@@ -143,7 +153,8 @@ void PurchaseWindow::RemovePurchaseDetailRow()
 
 void PurchaseWindow::RecalcPurchaseTotal()
 {
-    ui->酒水->setText(SingleToText(DetailListGoodsTotal(ui->商品明细表)));
+    ui->酒水->setText(DetailListGoodsTotalText(ui->商品明细表));
+    FitTextToLabel(ui->酒水);
 }
 
 void PurchaseWindow::LookUpPurchaseMember()
@@ -225,8 +236,9 @@ void PurchaseWindow::SettlePurchase()
 
         purchaseNewBillTotal = outcome.newBillTotal;
         ShowMessage(QStringLiteral("购买成功"), 0, {}, this);
-        if (IsTrueText(currentSettings.autoPrintTicket))
-            PrintPurchaseTicket(PurchaseTicket()); // reads this window: before it closes
+        // Reads this window: before it closes. The purchase is stored whatever the printer does.
+        if (IsTrueText(currentSettings.autoPrintTicket) && !PrintPurchaseTicket(PurchaseTicket()))
+            ShowTicketNotPrinted(this);
         written = {mainWindow, billSerial, outcome.newBillTotal};
     }
     ClosePurchaseWindow();
@@ -242,7 +254,14 @@ void PurchaseWindow::ClosePurchaseWindow()
 void OpenPurchaseWindow(MainWindow &mainWindow)
 {
     if (PurchaseWindow *open = FindOpenWindow<PurchaseWindow>()) {
-        open->raise(); // already running for a visit: finish or close that one first
+        // Already running for a visit: finish or close that one first. Goods meant for
+        // another table must not land on the open window's bill unnoticed.
+        if (open->TableNumber() != mainWindow.ui->标签1->text()) {
+            ShowMessage(QStringLiteral("购买窗口已为") + open->TableNumber()
+                            + QStringLiteral("号桌打开，请先完成或关闭它"),
+                        MessageStyle::Information, {}, open);
+        }
+        open->raise();
         open->activateWindow();
         return;
     }

@@ -41,6 +41,9 @@ public:
     // total of this purchase alone.
     PosTicket PurchaseTicket() const;
 
+    // 桌号 of the table the window was opened for.
+    QString TableNumber() const { return tableNumber; }
+
 private:
     MemberPane MemberPaneOfWindow() const;
     Purchase PurchaseToWrite() const;
@@ -53,6 +56,7 @@ private:
     QString billTotal;
     QString billSerial;
     QString startTime;
+    QString tableNumber;
     bool settling = false;
 };
 

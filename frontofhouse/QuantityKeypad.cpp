@@ -1,11 +1,16 @@
 #include "frontofhouse/QuantityKeypad.h"
 
+#include "data/NumberText.h"
 #include "frontofhouse/DetailList.h"
 #include "platform/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+
+namespace {
+constexpr qint64 largestQuantity = 9999;
+} // namespace
 
 QuantityKeypad::QuantityKeypad(QWidget *salesWindow, KeypadTarget target, QuantityKeypadStyle style)
     : QDialog(salesWindow), target(std::move(target)), style(std::move(style))
@@ -17,7 +22,7 @@ void QuantityKeypad::ConnectKeypad(QLineEdit *box, QAbstractButton *okButton)
     setAttribute(Qt::WA_DeleteOnClose);
     RemoveDefaultButtons(this);
     quantityBox->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this));
 
     const KeypadButtons keypad = FindKeypadButtons(this);
     for (QAbstractButton *digit : keypad.digits)
@@ -44,13 +49,20 @@ void QuantityKeypad::AddPickedGoods()
         close(); // its sales window has gone: nothing to add to
         return;
     }
-    const QString quantity = quantityBox->text();
-    if (quantity.isEmpty()) {
+    const QString typed = quantityBox->text();
+    if (typed.isEmpty()) {
         ShowMessage(style.emptyMessage, MessageStyle::Information, {}, this);
         if (style.refocusWhenEmpty)
             quantityBox->setFocus();
         return;
     }
+    const qint64 count = IsWholeNumberText(typed) ? TextToWhole(typed) : 0;
+    if (count < 1 || count > largestQuantity) {
+        ShowMessage(QStringLiteral("数量须为1到9999的整数"), MessageStyle::Information, {}, this);
+        quantityBox->setFocus();
+        return;
+    }
+    const QString quantity = QString::number(count); // "007" is stored as "7"
     PickedGoods &picked = *style.picked;
     if (!StockCoversQuantity(picked, quantity)) {
         ShowMessage(StockShortMessage(picked), MessageStyle::Information,

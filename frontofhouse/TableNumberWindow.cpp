@@ -66,6 +66,9 @@ void TableNumberWindow::AddTableNumber()
     case TableNumberAddResult::Empty:
         ShowMessage(QStringLiteral("请输入桌号！"), 0, {}, this);
         return;
+    case TableNumberAddResult::OutOfRange:
+        ShowMessage(QStringLiteral("桌号须为1到9999的整数！"), 0, {}, this);
+        return;
     case TableNumberAddResult::Duplicate:
         ShowMessage(QStringLiteral("该桌号已存在，请重新输入桌号！"), 0, {}, this);
         return;
@@ -85,6 +88,11 @@ void TableNumberWindow::DeleteTableNumber()
     // selection is none.
     const QList<QListWidgetItem *> selected = ui->会员列表->selectedItems();
     const QString number = selected.isEmpty() ? QString() : selected.first()->text();
+    if (!number.isEmpty() && TableNumberHoldsVisit(sharedDatabase.数据库连接1, number)) {
+        ShowMessage(number + QStringLiteral("号桌正在使用中，请先清台或换台再删除"),
+                    MessageStyle::Information, {}, this);
+        return;
+    }
     if (number.isEmpty() || !DeleteTableNumberRow(sharedDatabase.数据库连接1, number)) {
         ShowMessage(QStringLiteral("删除数据失败！@"), MessageStyle::Information, {}, this);
         return;

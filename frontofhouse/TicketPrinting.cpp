@@ -5,19 +5,26 @@
 #include "platform/TextPrinter.h"
 #include "sales/TableStatus.h"
 
-void PrintPosTicket(const PosTicket &ticket)
+bool PrintPosTicket(const PosTicket &ticket)
 {
-    PrintTextJob(ticketPaperName, PosTicketText(ticket, currentSettings));
+    return PrintTextJob(ticketPaperName, PosTicketText(ticket, currentSettings));
 }
 
-void PrintOpenTableTicket(const PosTicket &ticket)
+bool PrintOpenTableTicket(const PosTicket &ticket)
 {
-    PrintTextJob(ticketPaperName, OpenTableTicketText(ticket, currentSettings));
+    return PrintTextJob(ticketPaperName, OpenTableTicketText(ticket, currentSettings));
 }
 
-void PrintPurchaseTicket(const PosTicket &ticket)
+bool PrintPurchaseTicket(const PosTicket &ticket)
 {
-    PrintTextJob(ticketPaperName, PurchaseTicketText(ticket, currentSettings));
+    return PrintTextJob(ticketPaperName, PurchaseTicketText(ticket, currentSettings));
+}
+
+void ShowTicketNotPrinted(QWidget *parent)
+{
+    ShowMessage(QStringLiteral("票据没有打印：没有可用的打印机，或打印机无法开始打印。\r\n"
+                               "本次消费已经保存。"),
+                MessageStyle::Warning, QStringLiteral("打印失败"), parent);
 }
 
 void ReprintTicket(const QString &status, const PosTicket &ticket)
@@ -34,6 +41,6 @@ void ReprintTicket(const QString &status, const PosTicket &ticket)
         ShowMessage(QStringLiteral("当前预留中，无法打印"), MessageStyle::Information);
         return;
     }
-    if (status == TableInUse || status == TableTimedOut)
-        PrintPosTicket(ticket);
+    if ((status == TableInUse || status == TableTimedOut) && !PrintPosTicket(ticket))
+        ShowTicketNotPrinted();
 }

@@ -24,7 +24,9 @@ void ShowVisitEnded(MainWindow &window)
     ui.开始时间->setText({});
     ui.流水编号->setText({}); // its change handler empties the bill rows and goods of the panel
     ui.编辑框1->setText({});
-    floorSelection.valid = false;
+    // The selected table is shown again as stored now: vacant, so a repeated clear or
+    // penalty is refused by its status.
+    window.ShowSelectedTableAgain();
 }
 
 bool PanelShowsVisit(const MainWindow &window, const VisitToClose &visit)

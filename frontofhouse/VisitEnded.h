@@ -8,8 +8,8 @@ class MainWindow;
 VisitToClose SelectedVisit(const MainWindow &window);
 
 // After a clear or a penalty: the floor is reloaded, the panel's visit fields, goods and bill
-// rows are emptied, and the selection is void until the next table is selected, so that a
-// repeated run on the old selection cannot write the closed bill again.
+// rows are emptied and the selected table is shown again as stored (vacant), so that a
+// repeated run on it is refused by its status and cannot write the closed bill again.
 void ShowVisitEnded(MainWindow &window);
 
 // Whether the panel still shows that visit of that table as the valid selection.

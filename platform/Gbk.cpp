@@ -1,5 +1,6 @@
 #include "platform/Gbk.h"
 
+#include <algorithm>
 #include <memory>
 #include <unicode/ucnv.h>
 
@@ -80,6 +81,30 @@ QString FromGbk(const QByteArray &bytes)
         return {};
     text.truncate(length);
     return text;
+}
+
+bool IsGbk(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return true;
+    Converter converter = OpenGbk();
+    if (!converter)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
+    // Every byte gives at most one UTF-16 unit.
+    QString text(bytes.size() + 1, Qt::Uninitialized);
+    const int32_t length
+        = ucnv_toUChars(converter.get(), reinterpret_cast<UChar *>(text.data()),
+                        int32_t(text.size()), bytes.constData(), int32_t(bytes.size()), &status);
+    if (U_FAILURE(status))
+        return false;
+    // ICU gives bytes that Windows leaves unassigned (such as 0xFF) characters of the private
+    // use area; no text of a person holds them.
+    text.truncate(length);
+    return std::none_of(text.cbegin(), text.cend(),
+                        [](QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; });
 }
 
 int GbkLength(const QString &text)

@@ -8,5 +8,8 @@
 QByteArray ToGbk(const QString &text);
 QString FromGbk(const QByteArray &bytes);
 
+// Whether every byte sequence is a GBK character (no byte would decode to U+FFFD).
+bool IsGbk(const QByteArray &bytes);
+
 // Byte length of a text in GBK.
 int GbkLength(const QString &text);

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QVector>
+#include <algorithm>
 
 namespace {
 
@@ -201,17 +203,86 @@ QStringList ReadIniSections(const QString &filePath)
     return sections;
 }
 
+bool IsGbkIniFile(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return false;
+    // Text beyond ASCII that is valid UTF-8 was saved as UTF-8: GBK text of a few characters
+    // may pass as UTF-8 by chance, but not the section and key names of a whole file.
+    const bool beyondAscii
+        = std::any_of(data.begin(), data.end(), [](char c) { return uchar(c) >= 0x80; });
+    if (beyondAscii) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        static_cast<void>(QString(utf8.decode(data)));
+        if (!utf8.hasError())
+            return false;
+    }
+    for (const QByteArray &raw : data.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            if (!IsGbk(line))
+                return false;
+        } else if (!line.startsWith(';')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals >= 0 && !IsGbk(line.left(equals)))
+                return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Characters the reader would drop or the file cannot hold: written as an escape.
+bool NeedsEscape(QChar c, bool atEdge)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7F)
+        return true;
+    // Values are read without surrounding blanks, so blanks at either end are escaped.
+    return atEdge && c.isSpace();
+}
+
+QString UnicodeEscape(QChar c)
+{
+    return QStringLiteral("\\u") + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+}
+
+} // namespace
+
 QString EncodeIniLine(const QString &text)
 {
+    // Blanks at the start and at the end (the whole text when it is only blanks).
+    qsizetype leading = 0;
+    while (leading < text.size() && text[leading].isSpace())
+        ++leading;
+    qsizetype trailingFrom = text.size();
+    while (trailingFrom > leading && text[trailingFrom - 1].isSpace())
+        --trailingFrom;
+
     QString encoded;
     encoded.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool atEdge = i < leading || i >= trailingFrom;
         if (c == u'\\')
             encoded += QLatin1String("\\\\");
         else if (c == u'\r')
             encoded += QLatin1String("\\r");
         else if (c == u'\n')
             encoded += QLatin1String("\\n");
+        else if (c == u'\t')
+            encoded += QLatin1String("\\t");
+        else if (c == u' ' && atEdge)
+            encoded += QLatin1String("\\s");
+        else if (c.isSurrogate() || NeedsEscape(c, atEdge) || (c != u'?' && ToGbk(c) == "?"))
+            encoded += UnicodeEscape(c); // GBK holds nothing beyond the basic plane either
         else
             encoded += c;
     }
@@ -229,14 +300,28 @@ QString DecodeIniLine(const QString &encoded)
             continue;
         }
         const QChar next = encoded[++i];
-        if (next == u'\\')
+        if (next == u'\\') {
             text += u'\\';
-        else if (next == u'r')
+        } else if (next == u'r') {
             text += u'\r';
-        else if (next == u'n')
+        } else if (next == u'n') {
             text += u'\n';
-        else
+        } else if (next == u't') {
+            text += u'\t';
+        } else if (next == u's') {
+            text += u' ';
+        } else if (next == u'u' && i + 4 < encoded.size()) {
+            bool ok = false;
+            const ushort unit = encoded.mid(i + 1, 4).toUShort(&ok, 16);
+            if (ok) {
+                text += QChar(unit);
+                i += 4;
+            } else {
+                text += c + QString(next);
+            }
+        } else {
             text += c + QString(next); // not an escape of ours: kept as it stands
+        }
     }
     return text;
 }

@@ -22,9 +22,14 @@ bool WriteIniValue(const QString &filePath, const QString &section, const QStrin
 // Section names in file order.
 QStringList ReadIniSections(const QString &filePath);
 
+// Whether the file can be read as GBK: no UTF-8 byte-order mark, not text saved as UTF-8, and
+// every section and key name made of GBK characters. A missing file counts as GBK.
+bool IsGbkIniFile(const QString &filePath);
+
 // Values are single lines: a line break in a name or value is written as a space. A text of
-// several lines (such as the memo) is stored as EncodeIniLine of it and read back with
-// DecodeIniLine: backslash becomes "\\", CR "\r" and LF "\n". Like every value, the encoded
-// text loses leading and trailing blanks when read.
+// several lines (such as the memo) is stored as EncodeIniLine of it and read back unchanged with
+// DecodeIniLine: backslash becomes "\\", CR "\r", LF "\n", tab "\t", a space at either end
+// "\s" (the reader drops blanks there), and other blanks at the ends, control characters and
+// characters that GBK cannot hold "\uXXXX" (UTF-16 units).
 QString EncodeIniLine(const QString &text);
 QString DecodeIniLine(const QString &encoded);

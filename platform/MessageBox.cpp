@@ -1,8 +1,10 @@
 #include "platform/MessageBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,10 +16,10 @@ DialogResponder &Responder()
     return responder;
 }
 
+// A box given no title reads "提示", not the executable's name.
 QString StandardTitle()
 {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("提示") : name;
+    return QStringLiteral("提示");
 }
 
 QMessageBox::Icon IconOf(int style)
@@ -53,6 +55,23 @@ QList<QPair<QMessageBox::StandardButton, int>> ButtonsOf(int style)
     }
 }
 
+// A title bar holds the window's icon and buttons beside the title.
+constexpr int titleBarExtras = 140;
+
+// The window manager shortens a title wider than its window to "…": the box is made wide
+// enough for its title.
+void MakeRoomForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleBarExtras;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 int ShowMessage(const QString &text, int style, const QString &title, QWidget *parent)
@@ -63,12 +82,19 @@ int ShowMessage(const QString &text, int style, const QString &title, QWidget *p
     QMessageBox box(IconOf(style), title.isEmpty() ? StandardTitle() : title, text,
                     QMessageBox::NoButton, parent);
     const auto buttons = ButtonsOf(style);
-    for (const auto &button : buttons)
-        box.addButton(button.first);
+    for (const auto &button : buttons) {
+        QPushButton *added = box.addButton(button.first);
+        // Qt's translation reads "是(&Y)"; the program's boxes read plain 是 and 否.
+        if (button.first == QMessageBox::Yes)
+            added->setText(QStringLiteral("是"));
+        else if (button.first == QMessageBox::No)
+            added->setText(QStringLiteral("否"));
+    }
     // 0x100 / 0x200: the second or third button is the default one.
     const int defaultIndex = (style >> 8) & 0x3;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].first);
+    MakeRoomForTitle(box);
     box.exec();
 
     const QAbstractButton *clicked = box.clickedButton();
@@ -80,11 +106,12 @@ int ShowMessage(const QString &text, int style, const QString &title, QWidget *p
     return buttons.size() == 1 ? buttons.first().second : buttons.last().second;
 }
 
-QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter)
+QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter,
+                        const QString &folder)
 {
     if (Responder().openFileName)
-        return Responder().openFileName(caption);
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        return Responder().openFileName(caption, folder);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 int RunModal(QDialog *dialog)

@@ -27,12 +27,15 @@ inline constexpr int Yes = 5;
 inline constexpr int No = 6;
 } // namespace MessageAnswer
 
-// Shows a modal message box; an empty title shows the program's standard title.
+// Shows a modal message box; an empty title shows the standard title "提示". The buttons read
+// as Qt's Chinese translation gives them (InstallChineseTranslations): 确定, 取消, 是, 否.
 int ShowMessage(const QString &text, int style = 0, const QString &title = {},
                 QWidget *parent = nullptr);
 
-// A file-open dialog; the empty text when cancelled.
-QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter);
+// A file-open dialog that starts in the folder given (empty: the current one); the empty text
+// when cancelled.
+QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &filter,
+                        const QString &folder = {});
 
 // Runs a window modal and returns its result code.
 int RunModal(QDialog *dialog);
@@ -41,7 +44,7 @@ int RunModal(QDialog *dialog);
 struct DialogResponder
 {
     std::function<int(const QString &text, int style, const QString &title)> message;
-    std::function<QString(const QString &caption)> openFileName;
+    std::function<QString(const QString &caption, const QString &folder)> openFileName;
     // Called instead of exec(): the dialog is shown not modal and the function decides.
     // (message receives the title as the caller gave it, empty for the standard title.)
     std::function<int(QDialog *dialog)> modal;

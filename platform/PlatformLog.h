@@ -2,5 +2,5 @@
 
 #include <QLoggingCategory>
 
-// Failures of the platform layer (HTTP, printing, files), with the error text of the system.
+// Failures of the platform adapters (files, locks, network, mail, printers), with the error text.
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 
 namespace {
@@ -18,9 +19,10 @@ QString pdfFile;
 int jobCount = 0;
 
 constexpr double paperWidthMillimetres = 58.0;
-// The custom page is the printer's own page height less 200 tenths of a millimetre.
-constexpr int heightAllowanceTenths = 200;
 constexpr double marginMillimetres = 2.0;
+// Room below the last line, so that rounding never pushes it onto a second page.
+constexpr double slackMillimetres = 1.0;
+constexpr double millimetresPerInch = 25.4;
 constexpr double fontPointSize = 8.0;
 
 QFont TicketFont()
@@ -42,18 +44,18 @@ void ChooseTarget(QPrinter &printer)
     }
 }
 
-// The printer's page height in tenths of a millimetre, less the allowance, truncated.
-int TicketHeightTenths(const QPrinter &printer)
+// The page height that holds the lines in the ticket font, margins included.
+double TicketHeightMillimetres(QPrinter &printer, qsizetype lineCount)
 {
-    const double pageHeight = printer.pageLayout().fullRect(QPageLayout::Millimeter).height();
-    return int(pageHeight * 10.0) - heightAllowanceTenths;
+    const QFontMetricsF metrics(TicketFont(), &printer);
+    const double linesInches = double(lineCount) * metrics.lineSpacing() / printer.resolution();
+    return linesInches * millimetresPerInch + 2 * marginMillimetres + slackMillimetres;
 }
 
-void ApplyTicketPage(QPrinter &printer, const QString &paperName)
+void ApplyTicketPage(QPrinter &printer, const QString &paperName, qsizetype lineCount)
 {
-    const int heightTenths = TicketHeightTenths(printer);
-    const QPageSize page(QSizeF(paperWidthMillimetres, heightTenths / 10.0), QPageSize::Millimeter,
-                         paperName, QPageSize::ExactMatch);
+    const QPageSize page(QSizeF(paperWidthMillimetres, TicketHeightMillimetres(printer, lineCount)),
+                         QPageSize::Millimeter, paperName, QPageSize::ExactMatch);
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageSize(page);
     printer.setPageMargins(
@@ -86,26 +88,40 @@ void SetTextPrinterPdfFile(const QString &path)
     pdfFile = path;
 }
 
-void PrintTextJob(const QString &paperName, const QString &text)
+bool TextPrinterAvailable()
 {
+    if (!pdfFile.isEmpty())
+        return true;
+    if (!printerName.isEmpty())
+        return QPrinterInfo::availablePrinterNames().contains(printerName);
+    return !QPrinterInfo::defaultPrinterName().isEmpty()
+        || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+bool PrintTextJob(const QString &paperName, const QString &text)
+{
+    if (!TextPrinterAvailable()) {
+        qCWarning(lcPlatform) << "no printer available for the ticket; printer name:"
+                              << printerName;
+        return false;
+    }
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
     QPrinter printer(QPrinter::HighResolution);
     ChooseTarget(printer);
-    ApplyTicketPage(printer, paperName);
+    ApplyTicketPage(printer, paperName, lines.size());
 
     QPainter painter;
     if (!painter.begin(&printer)) {
-        qCWarning(lcPlatform).noquote()
-            << "the ticket printer"
-            << (printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName())
-            << "could not start a job";
-        return;
+        qCWarning(lcPlatform) << "the ticket job could not start on printer"
+                              << printer.printerName() << printer.outputFileName();
+        return false;
     }
     painter.setFont(TicketFont());
     const QFontMetricsF metrics(painter.font(), &printer);
     const double pageBottom = printer.pageLayout().paintRectPixels(printer.resolution()).height();
 
     double top = 0;
-    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+    for (const QString &line : lines) {
         if (top > 0 && top + metrics.height() > pageBottom) {
             printer.newPage();
             top = 0;
@@ -113,8 +129,12 @@ void PrintTextJob(const QString &paperName, const QString &text)
         painter.drawText(QPointF(0, top + metrics.ascent()), PrintableLine(line));
         top += metrics.lineSpacing();
     }
-    painter.end();
+    if (!painter.end()) {
+        qCWarning(lcPlatform) << "the ticket job failed on printer" << printer.printerName();
+        return false;
+    }
     ++jobCount;
+    return true;
 }
 
 int TextPrinterJobCount()

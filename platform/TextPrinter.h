@@ -13,11 +13,14 @@ QString TextPrinterName();
 // Every later job overwrites this PDF file instead of reaching a printer; empty to stop.
 void SetTextPrinterPdfFile(const QString &path);
 
-// One job: a custom page "paperName", 58 mm wide and as high as the printer's own page
-// less 20 mm; the text is printed as it stands and only "\r\n" breaks a line. Lines that do
-// not fit on the page go on to the next one. A printer that cannot start prints nothing and
-// says nothing.
-void PrintTextJob(const QString &paperName, const QString &text);
+// One job: a custom page "paperName", 58 mm wide and as long as its lines (so a roll feeds no
+// blank strip); the text is printed as it stands and only "\r\n" breaks a line. False, with
+// the reason logged, when no printer is available or the job cannot start: nothing printed.
+bool PrintTextJob(const QString &paperName, const QString &text);
+
+// Whether a job has somewhere to go: the PDF file, the named printer among the system's
+// printers, or (no name) a default or any installed printer.
+bool TextPrinterAvailable();
 
 // Jobs that reached a printer or the PDF file since the program started.
 int TextPrinterJobCount();

@@ -54,7 +54,7 @@ QString Footer(const Settings &settings)
 
 QString ProductText(const QString &count, const QString &price)
 {
-    return NumberToText(TextToNumber(count) * TextToNumber(price));
+    return MoneyToText(TextToNumber(count) * TextToNumber(price));
 }
 
 QString AdultsAndChildrenLine(const PosTicket &ticket, const Settings &settings)

@@ -42,9 +42,10 @@ bool CreditMemberOnPurchase(DatabaseConnection &connection, const Purchase &purc
     if (purchase.memberId.isEmpty())
         return true;
     const double amount = TextToNumber(purchase.goodsTotal);
-    return connection.Execute(QStringLiteral("UPDATE 会员 SET 消费积分 = IFNULL(消费积分, 0) + ?, "
-                                             "消费金额 = IFNULL(消费金额, 0) + ? WHERE id = ?"),
-                              {amount, amount, WholeParameter(purchase.memberId)});
+    return connection.Execute(
+        QStringLiteral("UPDATE 会员 SET 消费积分 = ROUND(IFNULL(消费积分, 0) + ?, 2), "
+                       "消费金额 = ROUND(IFNULL(消费金额, 0) + ?, 2) WHERE id = ?"),
+        {amount, amount, WholeParameter(purchase.memberId)});
 }
 
 PurchaseWriteOutcome WritePurchaseRows(DatabaseConnection &connection, const Purchase &purchase)
@@ -67,7 +68,7 @@ PurchaseWriteOutcome WritePurchaseRows(DatabaseConnection &connection, const Pur
         return queried ? visitEnded : failed;
 
     const QString newTotal
-        = NumberToText(TextToNumber(*storedPrice) + TextToNumber(purchase.goodsTotal));
+        = MoneyToText(TextToNumber(*storedPrice) + TextToNumber(purchase.goodsTotal));
     const bool written
         = connection.Execute(QStringLiteral("UPDATE 账单 SET 价格 = ? WHERE 编号 = ?"),
                              {newTotal, WholeParameter(purchase.billId)})

@@ -34,9 +34,9 @@ bool CreditMemberOnOpen(DatabaseConnection &connection, const OpeningSale &sale)
         return true;
     const double amount = TextToNumber(sale.amountDue);
     return connection.Execute(
-        QStringLiteral("UPDATE 会员 SET 消费积分 = IFNULL(消费积分, 0) + ?, "
-                       "消费次数 = IFNULL(消费次数, 0) + 1, 消费金额 = IFNULL(消费金额, 0) + ? "
-                       "WHERE id = ?"),
+        QStringLiteral("UPDATE 会员 SET 消费积分 = ROUND(IFNULL(消费积分, 0) + ?, 2), "
+                       "消费次数 = IFNULL(消费次数, 0) + 1, "
+                       "消费金额 = ROUND(IFNULL(消费金额, 0) + ?, 2) WHERE id = ?"),
         {amount, amount, WholeParameter(sale.memberId)});
 }
 

@@ -28,11 +28,11 @@ bool OpenGoodsForPick(Recordset &goods, const QString &searchText)
 
 bool OpenMembersByCard(Recordset &members, const QString &card)
 {
-    return Opened(members,
-                  members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 LIKE ? ESCAPE '\\' "
-                                              "ORDER BY id"),
-                               {EscapeLikeText(card)}),
-                  "the members");
+    // Equality, not LIKE: a card is its member's card exactly, letter case included.
+    return Opened(
+        members,
+        members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 = ? ORDER BY id"), {card}),
+        "the members");
 }
 
 bool OpenBillRowsOfSerial(Recordset &bills, const QString &serial)

@@ -35,6 +35,19 @@ bool PriceBill(DatabaseConnection &connection, const VisitToClose &visit, const 
         && connection.ChangedRows() == 1;
 }
 
+// 价格 of the visit's bill as stored now; false when the bill is not that visit's.
+bool ReadStoredBillPrice(DatabaseConnection &connection, const VisitToClose &visit, QString &price)
+{
+    Recordset bill;
+    bill.Bind(&connection);
+    if (!bill.Open(QStringLiteral("SELECT 价格 FROM 账单 WHERE 编号 = ? AND 流水编号 = ?"),
+                   {WholeParameter(visit.billId), visit.serial})
+        || bill.EndOfData())
+        return false;
+    price = bill.ReadText(QStringLiteral("价格"));
+    return true;
+}
+
 CloseVisitResult CloseVisit(DatabaseConnection &connection, const VisitToClose &visit,
                             const QString &billPrice, TableRule tableRule, BillRule billRule)
 {
@@ -79,9 +92,34 @@ CloseVisitResult ClosePenalisedVisit(DatabaseConnection &connection, const Visit
                        BillRule::Required);
 }
 
+CloseVisitResult ClosePenalisedVisitLessAmount(DatabaseConnection &connection,
+                                               const VisitToClose &visit,
+                                               const QString &penaltyAmount, QString *priceWritten)
+{
+    DatabaseConnection::Transaction transaction(connection);
+    if (!transaction.IsActive())
+        return CloseVisitResult::TableFailed;
+    bool held = false;
+    if (!VacateTable(connection, visit, TableRule::InUseOrTimedOut, held))
+        return CloseVisitResult::TableFailed;
+    if (!held)
+        return CloseVisitResult::TableNotHeld;
+    QString storedPrice;
+    if (visit.billId.isEmpty() || !ReadStoredBillPrice(connection, visit, storedPrice))
+        return CloseVisitResult::BillFailed;
+    const QString price = PriceLessAmount(storedPrice, penaltyAmount);
+    if (!PriceBill(connection, visit, price))
+        return CloseVisitResult::BillFailed;
+    if (!transaction.Commit())
+        return CloseVisitResult::TableFailed;
+    if (priceWritten)
+        *priceWritten = price;
+    return CloseVisitResult::Closed;
+}
+
 QString PriceLessAmount(const QString &totalText, const QString &amountText)
 {
-    return NumberToText(TextToNumber(totalText) - TextToNumber(amountText));
+    return MoneyToText(TextToNumber(totalText) - TextToNumber(amountText));
 }
 
 bool ChangeTableStatus(DatabaseConnection &connection, const QString &tableId,

@@ -34,6 +34,14 @@ CloseVisitResult ClearVisit(DatabaseConnection &connection, const VisitToClose &
 CloseVisitResult ClosePenalisedVisit(DatabaseConnection &connection, const VisitToClose &visit,
                                      const QString &billPrice);
 
+// A penalty whose bill price is the bill's 价格 as stored inside the transaction less the
+// penalty amount, so that a purchase settled while the penalty window was open is kept. The
+// price written is returned in priceWritten when the visit is closed.
+CloseVisitResult ClosePenalisedVisitLessAmount(DatabaseConnection &connection,
+                                               const VisitToClose &visit,
+                                               const QString &penaltyAmount,
+                                               QString *priceWritten = nullptr);
+
 // The bill's new price: the total less the amount taken off, both read as numbers (an empty
 // or non-numeric text is 0), as the text of the number.
 QString PriceLessAmount(const QString &totalText, const QString &amountText);

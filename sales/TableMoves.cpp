@@ -17,6 +17,9 @@ QVariant VacantPattern()
     return ContainsLikePattern(TableVacant);
 }
 
+// A table without a visit: neither in use nor timed out (two bound statuses).
+const QString noVisitCondition = QStringLiteral("IFNULL(状态, '') NOT IN (?, ?)");
+
 bool ExecuteOneRow(DatabaseConnection &connection, const QString &sql,
                    const QVariantList &parameters)
 {
@@ -69,6 +72,8 @@ TableNumberAddResult AddTableNumberRow(DatabaseConnection &connection, const QSt
     if (number.isEmpty())
         return TableNumberAddResult::Empty;
     const QVariant whole = WholeParameter(number);
+    if (!whole.isValid() || whole.toLongLong() < 1 || whole.toLongLong() > largestTableNumber)
+        return TableNumberAddResult::OutOfRange;
     {
         // A number that is no whole number matches nothing here and fails the insert below.
         Recordset duplicates;
@@ -95,16 +100,29 @@ bool DeleteTableNumberRow(DatabaseConnection &connection, const QString &number)
     {
         Recordset rows;
         rows.Bind(&connection);
-        if (!rows.OpenWhere(QStringLiteral("桌台"), QStringLiteral("桌号 = ?"), {whole}))
+        if (!rows.OpenWhere(QStringLiteral("桌台"),
+                            QStringLiteral("桌号 = ? AND ") + noVisitCondition,
+                            {whole, TableInUse, TableTimedOut}))
             return false;
         for (; !rows.EndOfData(); rows.Next())
             deletedIds << rows.ReadText(QStringLiteral("编号"));
     }
     if (deletedIds.isEmpty()
-        || !connection.Execute(QStringLiteral("DELETE FROM 桌台 WHERE 桌号 = ?"), {whole})
+        || !connection.Execute(QStringLiteral("DELETE FROM 桌台 WHERE 桌号 = ? AND ")
+                                   + noVisitCondition,
+                               {whole, TableInUse, TableTimedOut})
         || connection.ChangedRows() == 0 || !transaction.Commit())
         return false;
     if (deletedIds.contains(floorSelection.selectedTableId))
         floorSelection.valid = false;
     return true;
+}
+
+bool TableNumberHoldsVisit(DatabaseConnection &connection, const QString &number)
+{
+    Recordset rows;
+    rows.Bind(&connection);
+    return rows.OpenWhere(QStringLiteral("桌台"), QStringLiteral("桌号 = ? AND 状态 IN (?, ?)"),
+                          {WholeParameter(number), TableInUse, TableTimedOut})
+        && !rows.EndOfData();
 }

@@ -28,12 +28,20 @@ bool OpenVacantTables(Recordset &recordset);
 // Each of the three statements must change exactly one row, or nothing is written.
 bool MoveTableOccupancy(DatabaseConnection &connection, const TableMove &move);
 
-enum class TableNumberAddResult { Added, Empty, Duplicate, Failed };
+enum class TableNumberAddResult { Added, Empty, OutOfRange, Duplicate, Failed };
+
+// Table numbers are whole numbers from 1 to 9999.
+inline constexpr qint64 largestTableNumber = 9999;
 
 // Adds a vacant table under a new number. Numbers are whole and unique ("010" is 10): a
-// number already present is a duplicate; a text that is no whole number fails.
+// number already present is a duplicate; a text that is no whole number from 1 to 9999 is
+// out of range.
 TableNumberAddResult AddTableNumberRow(DatabaseConnection &connection, const QString &number);
 
-// Deletes the table with this number, whatever its state; its bills and goods lines stay. False
-// when no table was deleted. Deleting the selected table voids the floor's selection.
+// Deletes the table with this number unless it holds a visit (in use or timed out), whose
+// deposit could then never be returned; its bills and goods lines stay. False when no table
+// was deleted. Deleting the selected table voids the floor's selection.
 bool DeleteTableNumberRow(DatabaseConnection &connection, const QString &number);
+
+// Whether the table with this number holds a visit now (in use or timed out).
+bool TableNumberHoldsVisit(DatabaseConnection &connection, const QString &number);

@@ -41,9 +41,14 @@ TEST(SetupIni, first_start_writes_every_key_with_fresh_secrets_for_the_owner_onl
     for (int start = 0; start < 2; ++start) {
         TempRunFolder run;
         configuration = Configuration{};
-        ASSERT_TRUE(LoadSetupIni());
+        const SetupIniRead read = ReadSetupIni();
+        EXPECT_TRUE(read.isNew);
+        EXPECT_TRUE(read.refusal.isEmpty());
+        EXPECT_FALSE(QFile::exists(SetupIniPath())) << "reading writes nothing";
+        ASSERT_TRUE(SaveSetupIni(read));
 
         EXPECT_EQ(UnixMode(SetupIniPath()), 0600u);
+        EXPECT_FALSE(QFile::exists(SetupIniPath() + QStringLiteral(".new")));
         EXPECT_EQ(SetupValue("数据库文件"), QStringLiteral("\\Data\\data.mdb"));
         EXPECT_EQ(SetupValue("默认账号"), QStringLiteral("admin"));
         EXPECT_EQ(SetupValue("更新服务器"), QString());
@@ -78,7 +83,12 @@ TEST(SetupIni, existing_values_stay_and_only_missing_keys_are_added)
     QFile::setPermissions(SetupIniPath(),
                           ownerOnly | QFileDevice::ReadOther | QFileDevice::ReadGroup);
 
-    ASSERT_TRUE(LoadSetupIni());
+    const SetupIniRead read = ReadSetupIni();
+    EXPECT_FALSE(read.isNew);
+    EXPECT_EQ(read.missingKeys,
+              QStringList({QStringLiteral("记住密码密钥"), QStringLiteral("默认账号"),
+                           QStringLiteral("默认密码"), QStringLiteral("产品网址")}));
+    ASSERT_TRUE(SaveSetupIni(read));
 
     EXPECT_EQ(configuration.databaseFile, QStringLiteral("\\库\\店.mdb"));
     EXPECT_EQ(DatabaseFilePath(), run.File(QStringLiteral("库/店.mdb")));
@@ -89,14 +99,47 @@ TEST(SetupIni, existing_values_stay_and_only_missing_keys_are_added)
     EXPECT_EQ(UnixMode(SetupIniPath()), 0600u);
 }
 
-TEST(SetupIni, bytes_that_are_no_gbk_are_read_without_harm)
+TEST(SetupIni, a_file_that_cannot_be_read_as_gbk_is_refused_and_left_as_it_is)
+{
+    const QByteArray files[] = {
+        // Saved as UTF-8, with and without a byte-order mark.
+        QStringLiteral("[配置]\r\n数据库文件=\\Data\\data.mdb\r\n数据库密码=abc\r\n").toUtf8(),
+        "\xEF\xBB\xBF" + QStringLiteral("[配置]\r\n数据库密码=abc\r\n").toUtf8(),
+        // A key name of bytes that are no GBK.
+        ToGbk(QStringLiteral("[配置]\r\n")) + "\x80\xff=\xfe\xfe\r\n"
+            + ToGbk(QStringLiteral("数据库密码=abc\r\n")),
+    };
+    for (const QByteArray &bytes : files) {
+        TempRunFolder run;
+        WriteBytes(SetupIniPath(), bytes);
+        const SetupIniRead read = ReadSetupIni();
+        EXPECT_TRUE(read.refusal.contains(QStringLiteral("GBK"))) << read.refusal.toStdString();
+        QFile file(SetupIniPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes) << "never a second section of fresh secrets";
+    }
+}
+
+TEST(SetupIni, a_value_with_a_control_character_is_refused_by_name)
+{
+    TempRunFolder run;
+    const QByteArray bytes = ToGbk(QStringLiteral("[配置]\r\n数据库文件=\\Data\\da"))
+        + QByteArray("\0", 1) + ToGbk(QStringLiteral("ta.mdb\r\n数据库密码=abc\r\n"));
+    WriteBytes(SetupIniPath(), bytes);
+    const SetupIniRead read = ReadSetupIni();
+    EXPECT_TRUE(read.refusal.contains(QStringLiteral("数据库文件"))) << read.refusal.toStdString();
+    EXPECT_TRUE(read.refusal.contains(QStringLiteral("控制字符")));
+}
+
+TEST(SetupIni, values_that_are_no_gbk_are_read_without_harm)
 {
     TempRunFolder run;
     WriteBytes(SetupIniPath(),
-               ToGbk(QStringLiteral("[配置]\r\n")) + "\x80\xff=\xfe\xfe\r\n"
-                   + ToGbk(QStringLiteral("数据库密码=abc\r\n默认账号=")) + "\x81\x20\r\n");
+               ToGbk(QStringLiteral("[配置]\r\n数据库密码=abc\r\n默认账号=")) + "\x81\x20\r\n");
 
-    EXPECT_TRUE(LoadSetupIni());
+    const SetupIniRead read = ReadSetupIni();
+    EXPECT_TRUE(read.refusal.isEmpty());
+    EXPECT_TRUE(SaveSetupIni(read));
     EXPECT_EQ(configuration.databasePassword, QStringLiteral("abc"));
     EXPECT_FALSE(configuration.rememberedPasswordKey.isEmpty());
 }

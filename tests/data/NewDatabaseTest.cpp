@@ -6,6 +6,7 @@
 #include "support/QtPrinting.h"
 #include "support/TempRunFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -409,3 +410,42 @@ TEST(NewDatabaseFile, the_test_run_folder_creates_the_configured_database)
 }
 
 } // namespace
+
+TEST(NewDatabaseFile, a_new_database_is_its_owners_only_and_leaves_nothing_beside_it)
+{
+    TempRunFolder folder;
+    const QString path = folder.File(QStringLiteral("Data/data.mdb"));
+    ASSERT_TRUE(CreateNewDatabase(path, QStringLiteral("password"), QStringLiteral("admin"),
+                                  QStringLiteral("admin123")));
+    EXPECT_EQ(QFile::permissions(path) & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QFile::permissions(path)
+                  & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              0);
+    EXPECT_EQ(QFile::permissions(folder.File(QStringLiteral("Data")))
+                  & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+              0);
+    EXPECT_EQ(QDir(folder.File(QStringLiteral("Data"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("data.mdb")});
+    EXPECT_FALSE(NewDatabaseBegun(path));
+}
+
+TEST(NewDatabaseFile, a_build_cut_short_is_begun_anew_and_a_mark_made_by_the_caller_goes_at_the_end)
+{
+    TempRunFolder folder;
+    const QString path = folder.File(QStringLiteral("Data/data.mdb"));
+    ASSERT_TRUE(BeginNewDatabase(path));
+    EXPECT_TRUE(NewDatabaseBegun(path));
+    EXPECT_FALSE(QFile::exists(path));
+    {
+        QFile part(path + QStringLiteral(".part"));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_TRUE(CreateNewDatabase(path, QStringLiteral("password"), QStringLiteral("admin"),
+                                  QStringLiteral("admin123")));
+    EXPECT_FALSE(NewDatabaseBegun(path));
+    DatabaseConnection connection;
+    EXPECT_TRUE(connection.Connect(path, QStringLiteral("password")));
+    EXPECT_EQ(QDir(folder.File(QStringLiteral("Data"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("data.mdb")});
+}

@@ -170,3 +170,55 @@ TEST(NumberText, sums_of_single_precision_amounts_print_cleanly)
 }
 
 } // namespace
+
+namespace {
+
+struct MoneyCase
+{
+    double value;
+    const char *text;
+};
+
+// Computed amounts: binary noise gone, halves away from zero, as the number rule writes them.
+const MoneyCase moneyCases[] = {
+    {100.2 - 100.1, "0.1"},
+    {100.1 - 100.2, "-0.1"},
+    {0.1 + 0.2, "0.3"},
+    {1.005, "1.01"},
+    {-1.005, "-1.01"},
+    {2.675, "2.68"},
+    {0.004999, "0"},
+    {-0.004, "0"},
+    {99.995, "100"},
+    {9.999, "10"},
+    {1526.5, "1526.5"},
+    {-1373.5, "-1373.5"},
+    {9999999.99, "9999999.99"},
+    {9999999.995, "10000000"},
+    {96, "96"},
+    {0, "0"},
+    {std::numeric_limits<double>::infinity(), "0"},
+    {std::nan(""), "0"},
+    {4.8e21, "4800000000000000000000"},
+};
+
+class MoneyToTextCases : public ::testing::TestWithParam<MoneyCase>
+{
+};
+
+TEST_P(MoneyToTextCases, rounds_to_the_cent_half_away_from_zero)
+{
+    EXPECT_EQ(MoneyToText(GetParam().value), QString::fromLatin1(GetParam().text))
+        << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberText, MoneyToTextCases, ::testing::ValuesIn(moneyCases));
+
+TEST(NumberText, whole_conversion_saturates_instead_of_overflowing)
+{
+    EXPECT_EQ(TextToWhole(QStringLiteral("-1e19")), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(TextToWhole(QStringLiteral("12345678901234567890123")),
+              std::numeric_limits<qint64>::max());
+}
+
+} // namespace

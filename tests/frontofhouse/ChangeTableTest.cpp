@@ -99,9 +99,11 @@ TEST_F(ChangeTable, moves_a_timed_out_visit_to_the_chosen_vacant_table)
                     {serial}),
               QStringLiteral("6|158|20"));
     EXPECT_EQ(Dump(QStringLiteral("酒水账单")), goodsBefore);
-    // The old selection is void; the floor may have selected a table afresh meanwhile.
-    EXPECT_TRUE(!floorSelection.valid || floorSelection.selectedTableId != QStringLiteral("3"));
-    // The floor shows the move at once; the panel still shows the old table.
+    // The selection stays on the old table, which the panel shows as stored now: vacant.
+    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("3"));
+    EXPECT_EQ(window->ui->标签2->text(), QStringLiteral("虚席以待"));
+    EXPECT_EQ(window->ui->流水->text(), QString());
+    // The floor shows the move at once.
     EXPECT_EQ(FloorStatus(6), QStringLiteral("超时了"));
     EXPECT_EQ(FloorStatus(3), QStringLiteral("虚席以待"));
     EXPECT_EQ(FloorNumbers().size(), 12);

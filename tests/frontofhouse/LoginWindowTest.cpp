@@ -3,6 +3,7 @@
 #include "data/SignedInUser.h"
 
 #include <QFile>
+#include <QStyle>
 
 TEST_F(LoginWindowTest, first_start_creates_configuration_ini_and_shows_an_empty_form)
 {
@@ -12,6 +13,12 @@ TEST_F(LoginWindowTest, first_start_creates_configuration_ini_and_shows_an_empty
     EXPECT_EQ(AccountBox()->count(), 0);
     EXPECT_EQ(PasswordBox()->text(), QString());
     EXPECT_EQ(PasswordBox()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(PasswordBox()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                PasswordBox()),
+              u'*');
+    EXPECT_EQ(QFile::permissions(run.File(QStringLiteral("Configuration.ini"))),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+        << "it will hold remembered passwords";
     EXPECT_EQ(window->windowTitle(), QStringLiteral("zavodezu"));
     EXPECT_EQ(window->size(), QSize(450, 304));
     EXPECT_FALSE(Unit<QLabel>("超级链接框1")->isVisible());

@@ -5,12 +5,16 @@
 #include "platform/Gbk.h"
 #include "support/LocalHttpServer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,9 +125,12 @@ TEST_F(MainWindowTest, only_a_local_page_may_show_pictures_and_only_from_its_own
     OpenMainWindow();
     WaitForBanner();
     QTextDocument *document = window->ui->广告_超文本浏览框->document();
-    EXPECT_TRUE(document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png")))
-                    .isValid());
-    EXPECT_FALSE(document->resource(QTextDocument::ImageResource, outside).isValid());
+    // A refused picture is an empty stand-in of one pixel.
+    const auto pictureSize = [&document](const QUrl &name) {
+        return document->resource(QTextDocument::ImageResource, name).value<QImage>().size();
+    };
+    EXPECT_EQ(pictureSize(QUrl(QStringLiteral("logo.png"))), QSize(8, 8));
+    EXPECT_EQ(pictureSize(outside), QSize(1, 1));
     window.reset();
 
     // Server page: no file of this computer is read for it.
@@ -138,5 +145,97 @@ TEST_F(MainWindowTest, only_a_local_page_may_show_pictures_and_only_from_its_own
     WaitForBanner();
     ASSERT_TRUE(BannerText().contains(QStringLiteral("远程")));
     document = window->ui->广告_超文本浏览框->document();
-    EXPECT_FALSE(document->resource(QTextDocument::ImageResource, outside).isValid());
+    EXPECT_EQ(pictureSize(outside), QSize(1, 1));
+}
+
+namespace {
+
+// Reports every opening of the watched files, by whatever route it comes (inotify sees the
+// system call, so no fallback of the HTML view can pass unseen).
+class FileOpenWatch
+{
+public:
+    FileOpenWatch() : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) { }
+    ~FileOpenWatch()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool Watch(const QString &path)
+    {
+        return inotify_add_watch(fd, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS) >= 0;
+    }
+    int Openings() const
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t length = ::read(fd, buffer, sizeof buffer);
+            if (length <= 0)
+                return count;
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                ++count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int fd;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, no_banner_page_makes_the_program_open_a_file_of_this_computer)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QTemporaryDir elsewhere;
+    const QString absolute = elsewhere.filePath(QStringLiteral("absolute.png"));
+    const QString byUrl = elsewhere.filePath(QStringLiteral("url.png"));
+    // "../secret.png" from the local page's folder, and from the current folder.
+    const QString parent = run.File(QStringLiteral("secret.png"));
+    ASSERT_TRUE(QDir().mkpath(run.File(QStringLiteral("ad"))));
+    for (const QString &path : {absolute, byUrl, parent, run.File(QStringLiteral("ad/logo.png"))})
+        ASSERT_TRUE(picture.save(path));
+    QDir::setCurrent(run.File(QStringLiteral("ad")));
+
+    const QString images
+        = QStringLiteral("<img src=\"%1\"><img src=\"%2\"><img src=\"../secret.png\">"
+                         "<img src=\"logo.png\">"
+                         "<p style=\"background-image: url(%1)\">背景</p>")
+              .arg(absolute, QUrl::fromLocalFile(byUrl).toString());
+
+    FileOpenWatch watch;
+    for (const QString &path : {absolute, byUrl, parent})
+        ASSERT_TRUE(watch.Watch(path));
+
+    // Both from the server and from the local page.
+    QTemporaryDir site;
+    WriteFile(site.filePath(QStringLiteral("update/ad/ad.html")),
+              Page("utf-8", QStringLiteral("远程"), images));
+    LocalHttpServer server(site.path());
+    ASSERT_TRUE(server.IsRunning());
+    WriteFile(run.File(QStringLiteral("ad/ad.html")),
+              Page("utf-8", QStringLiteral("本地"), images));
+    for (const bool online : {true, false}) {
+        configuration.serverBaseUrl = server.BaseUrl();
+        SetOnlineProbe([online] { return online; });
+        OpenMainWindow();
+        WaitForBanner();
+        ASSERT_TRUE(
+            BannerText().contains(online ? QStringLiteral("远程") : QStringLiteral("本地")));
+        // Laid out and drawn, so that every picture is asked for.
+        static_cast<void>(window->ui->广告_超文本浏览框->grab());
+        window->ui->广告_超文本浏览框->document()->documentLayout()->documentSize();
+        QTextDocument *document = window->ui->广告_超文本浏览框->document();
+        // The local page's own picture loads; the server's page gets a stand-in for it.
+        const QImage logo
+            = document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png")))
+                  .value<QImage>();
+        EXPECT_EQ(logo.size(), online ? QSize(1, 1) : QSize(8, 8));
+        EXPECT_EQ(watch.Openings(), 0) << (online ? "server page" : "local page");
+        window.reset();
+    }
 }

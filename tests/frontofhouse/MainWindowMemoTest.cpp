@@ -65,3 +65,17 @@ TEST_F(MainWindowTest, memo_is_empty_without_file_section_or_key)
         window.reset();
     }
 }
+
+TEST_F(MainWindowTest, memo_with_blanks_at_its_ends_comes_back_byte_for_byte_after_a_restart)
+{
+    const QString memo = QStringLiteral("  \u3000记得关煤气 \n\t第二行：明早 8 点进货\t  ");
+    MainWindow *w = OpenMainWindow();
+    w->ui->备忘录编辑框->setPlainText(memo);
+    const QByteArray stored = ReadBytes(run.File(QStringLiteral("Config.ini")));
+
+    window.reset();
+    w = OpenMainWindow();
+    EXPECT_EQ(w->ui->备忘录编辑框->toPlainText().toUtf8(), memo.toUtf8());
+    EXPECT_EQ(ReadMemo().toUtf8(), memo.toUtf8());
+    EXPECT_EQ(ReadBytes(run.File(QStringLiteral("Config.ini"))), stored);
+}

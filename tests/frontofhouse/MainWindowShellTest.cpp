@@ -2,6 +2,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "data/FloorSelection.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 
@@ -153,7 +154,8 @@ TEST_F(MainWindowTest, tray_icon_has_its_tooltip_five_sizes_and_the_three_entry_
 TEST_F(MainWindowTest, tool_bar_entries_without_a_window_answer_with_their_messages)
 {
     MainWindow *w = OpenMainWindow();
-    w->RefreshFloor(); // a rebuilt floor has no current seat row
+    floorSelection = {};
+    w->RefreshFloor(); // with no table selected, a rebuilt floor has no current seat row
     struct Case
     {
         int index;

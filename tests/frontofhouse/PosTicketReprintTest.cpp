@@ -147,17 +147,19 @@ TEST_F(PosTicketReprint, table_in_use_or_timed_out_prints_the_ticket_on_58mm_pap
             expected.append(Comparable(line));
     EXPECT_EQ(PdfLines(), expected);
 
-    // The custom page: 58 mm wide, the printer's own page less 20 mm high.
-    QPrinter reference(QPrinter::HighResolution);
-    reference.setOutputFormat(QPrinter::PdfFormat);
-    const double pageHeight = reference.pageLayout().fullRect(QPageLayout::Millimeter).height();
+    // The custom page: 58 mm wide, one page as long as the ticket's lines (far below A4).
     const QString info = RunPoppler(QStringLiteral("pdfinfo"), {PdfPath()});
     const QRegularExpressionMatch size
         = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
     ASSERT_TRUE(size.hasMatch()) << info.toStdString();
     const double millimetresPerPoint = 25.4 / 72.0;
     EXPECT_NEAR(size.captured(1).toDouble() * millimetresPerPoint, 58.0, 0.2);
-    EXPECT_NEAR(size.captured(2).toDouble() * millimetresPerPoint, pageHeight - 20.0, 0.2);
+    const double lineCount = text.split(QStringLiteral("\r\n")).size();
+    const double height = size.captured(2).toDouble() * millimetresPerPoint;
+    EXPECT_GT(height, lineCount * 2.0);
+    EXPECT_LT(height, lineCount * 6.0);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))))
+        << info.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/FloorSelection.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
+#include "frontofhouse/PenaltyWindow.h"
 #include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/PurchaseKeypad.h"
 #include "frontofhouse/PurchaseWindow.h"
@@ -189,7 +190,7 @@ TEST_F(PurchaseWindowTest, purchase_with_member_raises_bill_table_points_and_low
     const int jobsBefore = TextPrinterJobCount();
 
     RunPurchaseWindow([&](PurchaseWindow *purchase) {
-        EXPECT_EQ(purchase->windowTitle(), QStringLiteral("购买商品窗口"));
+        EXPECT_EQ(purchase->windowTitle(), QStringLiteral("购买商品窗口 - 3号桌"));
         EXPECT_EQ(Text(purchase, "传递消费"), QStringLiteral("130"));
         AddTwentyOfDrinks(purchase);
         EXPECT_EQ(Text(purchase, "酒水"), QStringLiteral("20"));
@@ -407,7 +408,7 @@ TEST_F(PurchaseWindowTest, window_keeps_its_visit_when_the_floor_moves_on)
     EXPECT_EQ(window->ui->合计金额->text(), QString());
 }
 
-TEST_F(PurchaseWindowTest, double_click_on_another_table_in_use_keeps_the_open_window)
+TEST_F(PurchaseWindowTest, double_click_on_another_table_is_refused_naming_the_open_one)
 {
     PutVisit(1, QStringLiteral("使用中"), QStringLiteral("2024050002"), startTime,
              QStringLiteral("10"), QStringLiteral("60"));
@@ -417,9 +418,19 @@ TEST_F(PurchaseWindowTest, double_click_on_another_table_in_use_keeps_the_open_w
         AddTwentyOfDrinks(purchase);
         Type(purchase, "编辑框1", QStringLiteral("20"));
         SelectOnFloor(QStringLiteral("1"));
+        const QStringList before = DumpSaleTables();
         window->TableListDoubleClicked();
+        // Refused with a word naming the open window's table; nothing written anywhere.
+        EXPECT_EQ(dialogs.MessageTexts(),
+                  QStringList{QStringLiteral("购买窗口已为3号桌打开，请先完成或关闭它")});
+        EXPECT_EQ(DumpSaleTables(), before);
         EXPECT_EQ(FindOpenWindow<PurchaseWindow>(), purchase);
         EXPECT_EQ(Text(purchase, "传递消费"), QStringLiteral("130"));
+        // The same table again just brings the window forward.
+        SelectOnFloor(QStringLiteral("3"));
+        window->TableListDoubleClicked();
+        EXPECT_EQ(dialogs.Messages().size(), 1);
+        dialogs.ClearMessages();
         Settle(purchase);
     });
 
@@ -477,6 +488,69 @@ TEST_F(PurchaseWindowTest, second_press_while_settling_does_nothing)
     EXPECT_EQ(messages, QStringList{QStringLiteral("购买成功")});
     EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM 酒水账单")), QStringLiteral("2"));
+}
+
+TEST_F(PurchaseWindowTest, a_double_click_after_a_purchase_opens_the_window_at_once)
+{
+    RunPurchaseWindow([&](PurchaseWindow *purchase) {
+        AddTwentyOfDrinks(purchase);
+        Type(purchase, "编辑框1", QStringLiteral("20"));
+        Settle(purchase);
+    });
+    ASSERT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("购买成功")});
+
+    // No other click, no refresh: the floor still knows the selected table.
+    QListWidget *floor = window->ui->房间列表框1;
+    ASSERT_EQ(floor->currentItem() ? floor->currentItem()->text() : QString(), QStringLiteral("3"));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QPoint where = floor->visualItemRect(floor->currentItem()).center();
+    QTest::mouseClick(floor->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(floor->viewport(), Qt::LeftButton, {}, where);
+    PurchaseWindow *again = FindOpenWindow<PurchaseWindow>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Text(again, "传递消费"), QStringLiteral("150"));
+    again->close();
+}
+
+TEST_F(PurchaseWindowTest, a_penalty_keeps_a_purchase_settled_while_its_window_was_open)
+{
+    OpenPenaltyWindow(*window);
+    QPointer<PenaltyWindow> penalty = FindOpenWindow<PenaltyWindow>();
+    ASSERT_NE(penalty, nullptr);
+    RunPurchaseWindow([&](PurchaseWindow *purchase) {
+        AddTwentyOfDrinks(purchase);
+        Type(purchase, "编辑框1", QStringLiteral("20"));
+        Settle(purchase);
+    });
+    ASSERT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));
+    ASSERT_TRUE(penalty);
+
+    UnitIn<QLineEdit>(penalty, "编辑框1")->setText(QStringLiteral("5"));
+    UnitIn<QPushButton>(penalty, "按钮1")->click();
+    EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("罚金扣除成功，结账已完成"));
+    // The bill's total as stored when the penalty was written, less the penalty.
+    EXPECT_EQ(Value(QStringLiteral("SELECT 价格 || '|' || 押金 FROM 账单")),
+              QStringLiteral("145|"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 状态 FROM 桌台 WHERE 编号 = 3")),
+              QStringLiteral("虚席以待"));
+}
+
+TEST_F(PurchaseWindowTest, no_printer_says_so_once_and_keeps_the_purchase)
+{
+    currentSettings.autoPrintTicket = QStringLiteral("真");
+    SetTextPrinterPdfFile({});
+    SetTextPrinterName(QStringLiteral("没有这台打印机"));
+    RunPurchaseWindow([&](PurchaseWindow *purchase) {
+        AddTwentyOfDrinks(purchase);
+        Type(purchase, "编辑框1", QStringLiteral("20"));
+        Settle(purchase);
+    });
+    SetTextPrinterName({});
+
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("购买成功"));
+    EXPECT_TRUE(dialogs.Messages()[1].text.startsWith(QStringLiteral("票据没有打印")));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));
 }
 
 } // namespace

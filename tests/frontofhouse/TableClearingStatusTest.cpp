@@ -62,9 +62,9 @@ TEST_P(StatusChange, follows_the_status_the_panel_shows)
         EXPECT_EQ(dialogs.Messages()[0].text, message);
         EXPECT_EQ(dialogs.Messages()[0].style, MessageStyle::Information);
     }
-    // The floor is refreshed at once; the panel keeps the old text until the next selection.
+    // The floor and the selected table's panel show the stored status at once.
     EXPECT_EQ(window->ui->隐藏座号列表框->topLevelItem(5)->text(2), QString::fromUtf8(c.after));
-    EXPECT_EQ(window->ui->标签2->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(window->ui->标签2->text(), QString::fromUtf8(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StatusChange,
@@ -88,20 +88,16 @@ INSTANTIATE_TEST_SUITE_P(Table, StatusChange,
                                            StatusCase{"维修中", Change::Reserve, "维修中", ""},
                                            StatusCase{"维修中", Change::Release, "维修中", ""}));
 
-TEST_F(TableClearingTest, a_disabled_table_is_released_only_after_it_is_selected_again)
+TEST_F(TableClearingTest, a_disabled_table_is_released_at_once_from_the_panel_it_left)
 {
     OpenMainWindow();
     Select(6);
     window->DisableTable();
+    EXPECT_EQ(window->ui->标签2->text(), QStringLiteral("停用中"));
     window->ReleaseTable();
-    EXPECT_EQ(dialogs.MessageTexts(), QStringList{QString::fromUtf8(refused)});
-    EXPECT_EQ(Status(6), QStringLiteral("停用中"));
-
-    dialogs.ClearMessages();
-    Select(6);
-    window->ReleaseTable();
-    EXPECT_TRUE(dialogs.Messages().isEmpty());
+    EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.LastMessage().toStdString();
     EXPECT_EQ(Status(6), QStringLiteral("虚席以待"));
+    EXPECT_EQ(window->ui->标签2->text(), QStringLiteral("虚席以待"));
 }
 
 TEST_F(TableClearingTest, a_status_change_on_a_stale_panel_writes_nothing)

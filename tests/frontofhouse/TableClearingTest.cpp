@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Visits, ClearingAVisit,
                                            ClearCase{"使用中", "", "158|"},
                                            ClearCase{"维修中", "20", "138|"}));
 
-TEST_F(TableClearingTest, a_repeated_clear_on_the_old_selection_leaves_the_closed_bill_alone)
+TEST_F(TableClearingTest, a_repeated_clear_is_refused_and_leaves_the_closed_bill_alone)
 {
     PutTableThreeInUse();
     OpenMainWindow();
@@ -63,7 +63,8 @@ TEST_F(TableClearingTest, a_repeated_clear_on_the_old_selection_leaves_the_close
 
     EXPECT_EQ(BillRow(), QStringLiteral("138|"));
     EXPECT_EQ(TableRow(3), vacantRow);
-    EXPECT_EQ(dialogs.MessageTexts(), QStringList(2, QStringLiteral("清台失败")));
+    // The panel shows the cleared table as stored: vacant.
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList(2, QStringLiteral("当前就是空台，无法清台")));
 }
 
 TEST_F(TableClearingTest, a_clear_does_not_touch_a_table_that_holds_another_visit_by_now)

@@ -92,27 +92,29 @@ TEST_F(TableFloorSelection, a_vacant_table_empties_the_elapsed_time_bill_and_goo
     EXPECT_EQ(window->ui->合计金额->text(), QString());
 }
 
-TEST_F(TableFloorSelection, panel_and_selection_survive_a_minute_refresh)
+TEST_F(TableFloorSelection, selection_survives_a_minute_refresh_and_the_panel_reads_it_again)
 {
     SelectTableOnFloor(5);
     const FloorSelection before = floorSelection;
-    SetTable(5, TableReserved); // changed meanwhile; the panel shows it at the next selection
+    ASSERT_EQ(window->ui->合计金额->text(), QStringLiteral("158"));
+    SetTable(5, TableReserved); // changed at another till meanwhile
 
     window->RefreshFloor();
 
     EXPECT_EQ(TableList()->count(), 12);
     EXPECT_EQ(Picture(5), 3);
+    EXPECT_EQ(TableList()->currentRow(), 4);
     EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("5"));
-    EXPECT_EQ(window->ui->标签2->text(), TableInUse);
-    EXPECT_EQ(window->ui->合计金额->text(), QStringLiteral("158"));
-    EXPECT_EQ(window->ui->已用时标签->text(), QStringLiteral("2小时5分钟"));
-    EXPECT_EQ(GoodsList()->topLevelItemCount(), 2);
+    EXPECT_EQ(window->ui->标签2->text(), TableReserved);
+    EXPECT_EQ(window->ui->合计金额->text(), QString());
+    EXPECT_EQ(window->ui->已用时标签->text(), QString());
+    EXPECT_EQ(GoodsList()->topLevelItemCount(), 0);
     EXPECT_EQ(floorSelection.selectedTableId, before.selectedTableId);
-    EXPECT_EQ(floorSelection.selectedBillId, before.selectedBillId);
+    EXPECT_EQ(floorSelection.selectedBillId, QString());
     EXPECT_TRUE(floorSelection.valid);
 }
 
-TEST_F(TableFloorSelection, focus_coming_back_after_a_refresh_selects_no_table)
+TEST_F(TableFloorSelection, focus_coming_back_after_a_refresh_selects_no_other_table)
 {
     SelectTableOnFloor(5);
     window->RefreshFloor();
@@ -121,7 +123,7 @@ TEST_F(TableFloorSelection, focus_coming_back_after_a_refresh_selects_no_table)
     QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(TableList(), &focusIn);
 
-    EXPECT_EQ(TableList()->currentRow(), -1);
+    EXPECT_EQ(TableList()->currentRow(), 4);
     EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("5"));
     EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(4)->text(0));
 }

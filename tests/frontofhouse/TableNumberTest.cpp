@@ -126,7 +126,7 @@ TEST_F(TableNumbers, adds_a_vacant_table_and_reopens_with_an_empty_box)
     EXPECT_EQ(window->ui->标签2->text(), QStringLiteral("虚席以待"));
 }
 
-TEST_F(TableNumbers, refuses_empty_duplicate_and_non_whole_numbers)
+TEST_F(TableNumbers, refuses_empty_duplicate_and_numbers_outside_1_to_9999)
 {
     const struct
     {
@@ -136,9 +136,12 @@ TEST_F(TableNumbers, refuses_empty_duplicate_and_non_whole_numbers)
         {"", "请输入桌号！"},
         {"10", "该桌号已存在，请重新输入桌号！"},
         {"010", "该桌号已存在，请重新输入桌号！"},
-        {"1.5", "添加记录失败！"},
-        {"A1", "添加记录失败！"},
-        {"99999999999999999999", "添加记录失败！"},
+        {"1.5", "桌号须为1到9999的整数！"},
+        {"A1", "桌号须为1到9999的整数！"},
+        {"99999999999999999999", "桌号须为1到9999的整数！"},
+        {"0", "桌号须为1到9999的整数！"},
+        {"-5", "桌号须为1到9999的整数！"},
+        {"10000", "桌号须为1到9999的整数！"},
     };
     TableNumberWindow *open = Open();
     for (const auto &c : cases) {
@@ -167,26 +170,49 @@ TEST_F(TableNumbers, deleting_without_a_selected_entry_deletes_nothing)
     EXPECT_EQ(Numbers(), QStringList({"10", "21"}));
 }
 
-TEST_F(TableNumbers, deletes_a_table_in_use_and_keeps_its_bill_and_goods)
+class TableNumbersWithVisit : public TableNumbers,
+                              public ::testing::WithParamInterface<const char *>
 {
-    PutVisit(21, QStringLiteral("使用中"), QStringLiteral("2024050001"),
-             QStringLiteral("2024年05月06日12时00分00秒"), QStringLiteral("20"),
-             QStringLiteral("158"));
+};
+
+TEST_P(TableNumbersWithVisit, deleting_a_table_that_holds_a_visit_is_refused)
+{
+    PutVisit(21, QString::fromUtf8(GetParam()), QStringLiteral("2024050001"),
+             QStringLiteral("2024年05月06日12时00分00秒"), QStringLiteral("330"),
+             QStringLiteral("1526.5"));
     Select(21);
-    ASSERT_TRUE(floorSelection.valid);
-    QPointer<TableNumberWindow> before = Open();
+    const QStringList before = DumpVisitTables();
+    QPointer<TableNumberWindow> open = Open();
+    SelectEntry(QStringLiteral("21"));
+    Delete();
+
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("21号桌正在使用中，请先清台或换台再删除"));
+    EXPECT_EQ(DumpVisitTables(), before);
+    EXPECT_EQ(Open(), open.data());
+    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_EQ(window->ui->流水->text(), QStringLiteral("2024050001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, TableNumbersWithVisit, ::testing::Values("使用中", "超时了"));
+
+TEST_F(TableNumbers, deleting_the_selected_table_empties_the_panel_and_voids_the_selection)
+{
+    Exec(QStringLiteral("UPDATE 桌台 SET 状态 = '预留中' WHERE 桌号 = 21"));
+    Exec(QStringLiteral("INSERT INTO 账单 (桌号, 价格, 流水编号) VALUES ('21', '60', '')"));
+    Select(21);
+    ASSERT_EQ(window->ui->标签2->text(), QStringLiteral("预留中"));
     SelectEntry(QStringLiteral("21"));
     Delete();
 
     ASSERT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("删除数据成功")});
-    EXPECT_EQ(dialogs.Messages()[0].style, MessageStyle::Information);
     EXPECT_EQ(Numbers(), QStringList{QStringLiteral("10")});
-    EXPECT_EQ(Dump(QStringLiteral("账单")).size(), 1);
-    EXPECT_EQ(Dump(QStringLiteral("酒水账单")).size(), 2);
-    // The deleted table was the selected one: nothing acts on it any more.
+    EXPECT_EQ(Dump(QStringLiteral("账单")).size(), 1); // bills stay
     EXPECT_FALSE(floorSelection.valid);
-    EXPECT_NE(Open(), before.data());
-    EXPECT_EQ(Entries(), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(window->ui->标签1->text(), QString());
+    EXPECT_EQ(window->ui->标签2->text(), QString());
+    EXPECT_EQ(window->ui->房间列表框1->currentRow(), -1);
+    EXPECT_EQ(window->ui->隐藏座号列表框->currentItem(), nullptr);
     EXPECT_EQ(FloorNumbers(), QStringList{QStringLiteral("10")});
 }
 

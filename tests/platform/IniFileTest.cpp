@@ -145,3 +145,48 @@ TEST_F(IniFileTest, a_file_that_cannot_be_written_reports_failure)
     EXPECT_FALSE(WriteIniValue(Path() + QStringLiteral("/inside.ini"), QStringLiteral("a"),
                                QStringLiteral("b"), QStringLiteral("c")));
 }
+
+TEST_F(IniFileTest, a_text_of_several_lines_comes_back_whole_blanks_and_all)
+{
+    const QString texts[] = {
+        QStringLiteral("  前面两个空格，后面一个 "),
+        QStringLiteral("\t制表\t在中间\t"),
+        QStringLiteral("\u3000\u3000段首全角空格\r\n第二行\u3000"),
+        QStringLiteral("   "),
+        QStringLiteral("\n\n"),
+        QStringLiteral("符号 \u20ac 与 \U0001F600 与 \u00e9"), // beyond GBK, or not in it
+        QStringLiteral("控制\u0001字符\u007f"),
+        QStringLiteral("旧的转义 \\s \\t \\u0041 保持原样"),
+    };
+    for (const QString &text : texts) {
+        ASSERT_TRUE(Write("备忘录", "备忘录", EncodeIniLine(text)));
+        EXPECT_EQ(DecodeIniLine(Read("备忘录", "备忘录")), text) << text.toStdString();
+        // Still one line of the file.
+        EXPECT_EQ(Bytes().count('\n'), 2) << text.toStdString();
+    }
+    // Blanks inside stay as they are.
+    EXPECT_EQ(EncodeIniLine(QStringLiteral(" a b ")), QStringLiteral("\\sa b\\s"));
+}
+
+TEST_F(IniFileTest, a_file_is_gbk_unless_saved_as_utf8_or_holding_names_that_are_no_gbk)
+{
+    const struct
+    {
+        QByteArray bytes;
+        bool gbk;
+    } cases[] = {
+        {ToGbk(QStringLiteral("[配置]\r\n数据库文件=\\Data\\data.mdb\r\n")), true},
+        {"[a]\r\nkey=plain ascii\r\n", true},
+        {ToGbk(QStringLiteral("[配置]\r\n默认账号=")) + "\x81\x20\r\n", true}, // a bad value only
+        {QStringLiteral("[配置]\r\n数据库文件=x\r\n").toUtf8(), false},
+        {"\xEF\xBB\xBF[a]\r\nkey=x\r\n", false},
+        {ToGbk(QStringLiteral("[配置]\r\n")) + "\x80\xff=x\r\n", false},
+        {"[\xff\xfe]\r\n", false},
+    };
+    for (const auto &c : cases) {
+        WriteBytes(c.bytes);
+        EXPECT_EQ(IsGbkIniFile(Path()), c.gbk) << c.bytes.toStdString();
+    }
+    QFile::remove(Path());
+    EXPECT_TRUE(IsGbkIniFile(Path())) << "a missing file";
+}

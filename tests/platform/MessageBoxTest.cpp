@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/Translations.h"
 #include "platform/WindowUtils.h"
 #include "support/ScriptedDialogs.h"
 
@@ -19,6 +20,7 @@ struct Shown
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
+    int width = 0;
 };
 
 void PressWhenShown(QMessageBox::StandardButton press, Shown &shown)
@@ -29,6 +31,7 @@ void PressWhenShown(QMessageBox::StandardButton press, Shown &shown)
         shown.title = box->windowTitle();
         shown.text = box->text();
         shown.icon = box->icon();
+        shown.width = box->width();
         for (QAbstractButton *button : box->buttons())
             shown.buttons << box->standardButton(button);
         box->button(press)->click();
@@ -70,13 +73,38 @@ TEST(MessageBox, styles_give_their_icon_and_buttons_and_the_button_pressed_gives
     }
 }
 
-TEST(MessageBox, a_message_without_title_shows_the_standard_title)
+TEST(MessageBox, buttons_read_in_chinese_and_a_box_without_title_is_titled_as_a_hint)
 {
-    Shown shown;
-    PressWhenShown(QMessageBox::Ok, shown);
-    ShowMessage(QStringLiteral("请输入密码"));
-    EXPECT_FALSE(shown.title.isEmpty());
-    EXPECT_EQ(shown.title, QCoreApplication::applicationName());
+    ASSERT_TRUE(InstallChineseTranslations()) << "Debian package qt6-translations-l10n";
+    const struct
+    {
+        int style;
+        QStringList texts;
+    } cases[] = {
+        {MessageStyle::Question + MessageStyle::OkCancel,
+         {QStringLiteral("确定"), QStringLiteral("取消")}},
+        {MessageStyle::Question + MessageStyle::YesNo,
+         {QStringLiteral("是"), QStringLiteral("否")}},
+        {MessageStyle::Error, {QStringLiteral("确定")}},
+    };
+    for (const auto &c : cases) {
+        QStringList texts;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            title = box->windowTitle();
+            for (QAbstractButton *button : box->buttons())
+                texts << button->text().remove(u'&');
+            box->buttons().constFirst()->click();
+        });
+        ShowMessage(QStringLiteral("确定退出？"), c.style);
+        std::sort(texts.begin(), texts.end());
+        QStringList expected = c.texts;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(texts, expected) << c.style;
+        EXPECT_EQ(title, QStringLiteral("提示"));
+    }
 }
 
 TEST(MessageBox, a_scripted_responder_answers_messages_file_dialogs_and_modal_windows)
@@ -126,4 +154,17 @@ TEST(WindowSearch, without_an_x11_session_searches_find_nothing)
     EXPECT_EQ(GetProcessModuleName(quint32(QCoreApplication::applicationPid())),
               QStringLiteral("tests_platform"));
     EXPECT_EQ(GetProcessModuleName(0), QString());
+}
+
+TEST(MessageBox, a_short_message_is_wide_enough_for_its_title)
+{
+    const QString title = QStringLiteral("自助餐厅管理系统的友情提醒");
+    Shown shown;
+    PressWhenShown(QMessageBox::Ok, shown);
+    ShowMessage(QStringLiteral("成功"), 0, title);
+
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    // Room for the title and for the title bar's icon and buttons beside it.
+    EXPECT_GE(shown.width, QFontMetrics(titleFont).horizontalAdvance(title) + 120);
 }

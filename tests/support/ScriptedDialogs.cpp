@@ -13,7 +13,8 @@ ScriptedDialogs::ScriptedDialogs()
         answers.pop_front();
         return answer;
     };
-    responder.openFileName = [this](const QString &) {
+    responder.openFileName = [this](const QString &, const QString &folder) {
+        fileDialogFolders << folder;
         if (fileNames.empty())
             return QString();
         const QString name = fileNames.front();

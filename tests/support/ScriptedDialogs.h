@@ -33,6 +33,8 @@ public:
     void DropUnusedModals() { modalDrivers.clear(); }
 
     const QVector<Message> &Messages() const { return messages; }
+    // The folder each file dialog started in, in order.
+    const QStringList &FileDialogFolders() const { return fileDialogFolders; }
     QStringList MessageTexts() const;
     QString LastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
     void ClearMessages() { messages.clear(); }
@@ -42,5 +44,6 @@ private:
     QVector<Message> messages;
     std::deque<int> answers;
     std::deque<QString> fileNames;
+    QStringList fileDialogFolders;
     std::deque<std::function<int(QDialog *)>> modalDrivers;
 };

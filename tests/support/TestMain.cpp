@@ -1,3 +1,4 @@
+#include "platform/PasswordStars.h"
 #include "platform/Resources.h"
 #include "platform/Sounds.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitialiseResources();
+    UsePasswordStars();
     SetSoundOutputEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,77 @@
+#include "backoffice/CardChangeWindow.h"
+
+#include "ui_CardChangeWindow.h"
+
+#include "data/SharedDatabase.h"
+#include "office/Members.h"
+#include "platform/DatabaseUnits.h"
+#include "platform/MessageBox.h"
+#include "platform/Windows.h"
+
+#include <QPointer>
+
+void RunCardChangeWindow(QWidget *parent)
+{
+    if (CardChangeWindow *open = FindOpenWindow<CardChangeWindow>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    QPointer<CardChangeWindow> window = LoadWindow<CardChangeWindow>(parent);
+    RunModal(window);
+    // The modal run is over: the window goes now, not with a later event loop.
+    delete window.data();
+}
+
+CardChangeWindow::CardChangeWindow(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::CardChangeWindow>())
+{
+    ui->setupUi(this);
+    RemoveDefaultButtons(this);
+    connect(ui->按钮2, &QPushButton::clicked, this, &CardChangeWindow::ChangeMemberCard);
+    connect(ui->按钮3, &QPushButton::clicked, this, &CardChangeWindow::CancelCardChange);
+    CardChangeWindowCreated();
+}
+
+CardChangeWindow::~CardChangeWindow() = default;
+
+void CardChangeWindow::CardChangeWindowCreated()
+{
+    OpenDatabaseConnections();
+}
+
+void CardChangeWindow::ChangeMemberCard()
+{
+    switch (
+        ChangeCardNumber(sharedDatabase.数据库连接1, ui->编辑框1->text(), ui->编辑框2->text())) {
+    case CardChangeResult::OldEmpty:
+        ShowMessage(QStringLiteral("请输入原卡号！如果不知道可以点右边的按钮查询！"), 0, {}, this);
+        return;
+    case CardChangeResult::NewEmpty:
+        ShowMessage(QStringLiteral("请扫描新卡或输入新卡号！"), 0, {}, this);
+        return;
+    case CardChangeResult::NewInUse:
+        ShowMessage(QStringLiteral("你扫描的卡已有人在用，请换卡或检查输入的卡号是否正确！"), 0, {},
+                    this);
+        return;
+    case CardChangeResult::Failed:
+        ShowMessage(QStringLiteral("换卡失败，请重新操作！"), 0, {}, this);
+        return;
+    case CardChangeResult::Changed:
+        ShowMessage(QStringLiteral("换卡成功！请用新卡消费！"), 0, {}, this);
+        CloseAndDestroy();
+        return;
+    }
+}
+
+void CardChangeWindow::CancelCardChange()
+{
+    CloseAndDestroy();
+}
+
+void CardChangeWindow::CloseAndDestroy()
+{
+    sharedDatabase.记录集1.Close();
+    sharedDatabase.数据库连接1.Close();
+    DestroyWindow(this);
+}

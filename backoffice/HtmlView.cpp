@@ -1,0 +1,123 @@
+#include "backoffice/HtmlView.h"
+
+#include "office/OfficeLog.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QUrl>
+
+namespace {
+
+// The local file an address names, or the empty text for anything else.
+QString LocalFileOf(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return QUrl(trimmed).toLocalFile();
+    const QUrl url(trimmed);
+    // "C:/..." parses as a scheme of one letter; a longer scheme is a remote address.
+    if (url.scheme().size() > 1)
+        return {};
+    QString path = trimmed;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+} // namespace
+
+HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
+{
+    setContextMenuPolicy(Qt::NoContextMenu);
+    viewport()->setContextMenuPolicy(Qt::NoContextMenu);
+    // A report is a page to read and print, not a place to go from.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+}
+
+HtmlView::~HtmlView() = default;
+
+void HtmlView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Also when a menu is asked for by other means than the mouse (the menu key).
+    event->accept();
+}
+
+void HtmlView::SetAddress(const QString &newAddress)
+{
+    address = newAddress;
+    const QString path = LocalFileOf(newAddress);
+    if (path.isEmpty()) {
+        qCWarning(lcOffice) << "HTML view: not a local file:" << newAddress;
+        clear();
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcOffice) << "HTML view: cannot read" << path << file.errorString();
+        clear();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    // Pictures and links of the page are found beside it.
+    document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    setHtml(FromGbk(bytes));
+}
+
+void HtmlView::ClearPage()
+{
+    address.clear();
+    clear();
+}
+
+bool HtmlView::ExecuteCommand(int code)
+{
+    switch (code) {
+    case PrintCommand:
+        PrintPage();
+        return true;
+    case PrintPreviewCommand:
+        PreviewPage();
+        return true;
+    case PageSetupCommand:
+        SetUpPage();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QPrinter &HtmlView::Printer()
+{
+    if (!printer)
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer;
+}
+
+void HtmlView::PrintPage()
+{
+    QPrintDialog dialog(&Printer(), this);
+    if (RunModal(&dialog) != QDialog::Accepted)
+        return;
+    document()->print(&Printer());
+}
+
+void HtmlView::PreviewPage()
+{
+    QPrintPreviewDialog dialog(&Printer(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { document()->print(target); });
+    RunModal(&dialog);
+}
+
+void HtmlView::SetUpPage()
+{
+    QPageSetupDialog dialog(&Printer(), this);
+    RunModal(&dialog);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QTextBrowser>
+#include <memory>
+
+class QContextMenuEvent;
+class QPrinter;
+
+// The HTML view of the report windows. It shows local files that the program wrote in GBK
+// (the reports carry no character-set declaration), opens no context menu and follows no
+// link. Setting the address reads the file again, also when it is the address already
+// shown, so a rewritten report appears at once.
+//
+// Browser commands run by code, as the report windows send them: 6 prints through the print
+// dialog, 7 opens the print preview, 8 the page set-up. Each view keeps one printer, so the
+// page set-up carries into the preview and the print of the same view.
+class HtmlView : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    enum Command { PrintCommand = 6, PrintPreviewCommand = 7, PageSetupCommand = 8 };
+
+    explicit HtmlView(QWidget *parent = nullptr);
+    ~HtmlView() override;
+
+    // A file path (backslashes read as "/") or a file: URL. A file that cannot be read
+    // leaves the view empty. Other addresses are not fetched: the view shows nothing.
+    void SetAddress(const QString &address);
+    // The address last set, as given.
+    QString Address() const { return address; }
+    // Empties the view and forgets the address.
+    void ClearPage();
+
+    // Runs the command of the code; false for a code that is no command of the view.
+    bool ExecuteCommand(int code);
+
+    // The view's printer, made on first use.
+    QPrinter &Printer();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void PrintPage();
+    void PreviewPage();
+    void SetUpPage();
+
+    QString address;
+    std::unique_ptr<QPrinter> printer;
+};

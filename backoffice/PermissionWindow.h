@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+
+namespace Ui {
+class PermissionWindow;
+}
+struct AccountInput;
+
+// "权限管理": lists the accounts, adds, modifies and deletes them and edits their fourteen
+// rights. After each change it is made anew from the fresh list.
+class PermissionWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PermissionWindow(QWidget *owner);
+    ~PermissionWindow() override;
+
+    void PermissionWindowCreated();
+    void FillUserList();
+    void UserRowSelected();
+    void CheckAllPermissions();
+    void InvertPermissions();
+    void AddUser();
+    void ModifyUser();
+    void DeleteUser();
+
+    // Icon index of a row: 0 for "超级管理员", 1 for any other type.
+    static int AccountIcon(const QString &type);
+
+private:
+    AccountInput TypedAccount() const;
+    // The 编号 of the current, selected row, or the empty text.
+    QString CurrentId() const;
+    void Reload();
+
+    std::unique_ptr<Ui::PermissionWindow> ui;
+    // The 操作权限 text of every listed account, in list order.
+    QStringList accountPermissionTexts;
+};
+
+// Shows the window, not modal; an open one is brought to the front.
+void ShowPermissionWindow(QWidget *owner);

@@ -1,0 +1,69 @@
+#include "backoffice/StockAlarmWindow.h"
+
+#include "ui_StockAlarmWindow.h"
+
+#include "backoffice/HtmlView.h"
+#include "data/Configuration.h"
+#include "data/SharedDatabase.h"
+#include "office/StockAlarmReport.h"
+#include "platform/DatabaseUnits.h"
+#include "platform/Windows.h"
+
+StockAlarmWindow *ShowStockAlarmWindow()
+{
+    StockAlarmWindow *window = LoadWindow<StockAlarmWindow>();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+StockAlarmWindow::StockAlarmWindow(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::StockAlarmWindow>())
+{
+    ui->setupUi(this);
+    RemoveDefaultButtons(this);
+    connect(ui->打印_按钮, &QPushButton::clicked, this, &StockAlarmWindow::PrintStockReport);
+    connect(ui->打印预览按钮, &QPushButton::clicked, this, &StockAlarmWindow::PreviewStockReport);
+    connect(ui->页面设置_按钮, &QPushButton::clicked, this,
+            &StockAlarmWindow::PageSetupStockReport);
+    StockAlarmWindowCreated();
+}
+
+StockAlarmWindow::~StockAlarmWindow() = default;
+
+HtmlView *StockAlarmWindow::ReportView() const
+{
+    return ui->超文本浏览框1;
+}
+
+void StockAlarmWindow::StockAlarmWindowCreated()
+{
+    OpenDatabaseConnections();
+    BuildStockAlarmReport();
+}
+
+void StockAlarmWindow::BuildStockAlarmReport()
+{
+    if (::BuildStockAlarmReport(sharedDatabase.数据库连接1, runFolder))
+        ui->超文本浏览框1->SetAddress(StockAlarmReportPath(runFolder));
+    else
+        ui->超文本浏览框1->ClearPage();
+}
+
+// The codes are the ones the report windows have always sent: 打印 opens the print preview
+// (printing from there), 打印预览 and 页面设置 both open the page set-up.
+void StockAlarmWindow::PrintStockReport()
+{
+    ui->超文本浏览框1->ExecuteCommand(7);
+}
+
+void StockAlarmWindow::PreviewStockReport()
+{
+    ui->超文本浏览框1->ExecuteCommand(8);
+}
+
+void StockAlarmWindow::PageSetupStockReport()
+{
+    ui->超文本浏览框1->ExecuteCommand(8);
+}

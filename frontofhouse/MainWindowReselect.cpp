@@ -1,0 +1,59 @@
+#include "frontofhouse/MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "data/FloorSelection.h"
+#include "frontofhouse/FloorLists.h"
+
+#include <QSignalBlocker>
+
+// After a reload the floor's lists are rebuilt without a current row; the selected table is
+// found again by its key so that the panel shows what is stored now and a double-click on it
+// answers at once.
+
+namespace {
+
+int SeatRowOfTable(const QTreeWidget *seats, const QString &tableId)
+{
+    for (int row = 0; row < seats->topLevelItemCount(); ++row) {
+        if (seats->topLevelItem(row)->text(0) == tableId)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+void MainWindow::ShowSelectedTableAgain()
+{
+    // The time-out watch of the reload may have changed statuses after the seats were read.
+    FillSeatList();
+    const QString tableId = floorSelection.selectedTableId;
+    if (tableId.isEmpty())
+        return;
+    const int row = SeatRowOfTable(ui->隐藏座号列表框, tableId);
+    if (row < 0) {
+        EmptySelectedTablePanel(); // the table has been deleted
+        floorSelection = {};
+        return;
+    }
+    {
+        const QSignalBlocker seatSignals(ui->隐藏座号列表框);
+        const QSignalBlocker tableSignals(ui->房间列表框1);
+        ui->隐藏座号列表框->setCurrentItem(ui->隐藏座号列表框->topLevelItem(row));
+        if (row < ui->房间列表框1->count())
+            ui->房间列表框1->setCurrentRow(row);
+    }
+    SelectTable();
+}
+
+void MainWindow::EmptySelectedTablePanel()
+{
+    for (QLabel *label :
+         {ui->标签1, ui->标签2, ui->开始时间, ui->流水, ui->押金, ui->合计金额, ui->已用时标签})
+        label->clear();
+    ui->编辑框1->clear();
+    ui->流水编号->clear(); // its change handler empties the bill rows and goods
+    ClearRowsQuietly(ui->超级列表框1);
+    ClearRowsQuietly(ui->商品明细表);
+}

@@ -1,0 +1,184 @@
+#include "office/Accounts.h"
+
+#include "data/Database.h"
+#include "data/NumberText.h"
+#include "data/PasswordHash.h"
+#include "data/SignedInUser.h"
+#include "office/OfficeLog.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+struct StoredAccount
+{
+    qint64 id = 0;
+    QString name;
+    bool managesAccounts = false;
+};
+
+// Every account, or nothing when the table cannot be read.
+std::optional<QVector<StoredAccount>> ReadAccounts(DatabaseConnection &connection)
+{
+    Recordset rows;
+    rows.Bind(&connection);
+    if (!rows.Open(QStringLiteral("SELECT id, 用户姓名, 操作权限 FROM 登陆表 ORDER BY id"))) {
+        qCWarning(lcOffice) << "accounts not read:" << rows.LastError();
+        return std::nullopt;
+    }
+    QVector<StoredAccount> accounts;
+    for (; !rows.EndOfData(); rows.Next()) {
+        accounts.append(
+            {rows.ReadWhole(QStringLiteral("id")), rows.ReadText(QStringLiteral("用户姓名")),
+             IsPermitted(SplitPermissionFlags(rows.ReadText(QStringLiteral("操作权限"))),
+                         PermissionItem::PermAccounts)});
+    }
+    return accounts;
+}
+
+bool IsManagerText(const QString &flagsText)
+{
+    return IsPermitted(SplitPermissionFlags(flagsText), PermissionItem::PermAccounts);
+}
+
+// True when the account is the only one left that may manage accounts.
+bool IsLastManager(const QVector<StoredAccount> &accounts, qint64 id)
+{
+    bool isManager = false;
+    int managers = 0;
+    for (const StoredAccount &account : accounts) {
+        if (!account.managesAccounts)
+            continue;
+        ++managers;
+        if (account.id == id)
+            isManager = true;
+    }
+    return isManager && managers == 1;
+}
+
+bool NameTakenByOther(const QVector<StoredAccount> &accounts, const QString &name, qint64 id)
+{
+    for (const StoredAccount &account : accounts) {
+        if (account.id != id && account.name == name)
+            return true;
+    }
+    return false;
+}
+
+bool Known(const QVector<StoredAccount> &accounts, qint64 id)
+{
+    for (const StoredAccount &account : accounts) {
+        if (account.id == id)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString PermissionFlagsText(const QVector<bool> &ticks)
+{
+    QString text;
+    for (bool ticked : ticks)
+        text += ticked ? QStringLiteral("1|") : QStringLiteral("0|");
+    return text;
+}
+
+QVector<bool> PermissionTicks(const QString &flagsText, int count)
+{
+    const QVector<QString> members = flagsText.split(QLatin1Char('|'));
+    QVector<bool> ticks(count, false);
+    for (int i = 0; i < count && i < members.size(); ++i)
+        ticks[i] = std::fabs(TextToNumber(members[i])) > numberTolerance;
+    return ticks;
+}
+
+AccountResult AddAccount(DatabaseConnection &connection, Recordset &lookup,
+                         const AccountInput &account)
+{
+    if (account.name.isEmpty())
+        return AccountResult::EmptyName;
+    if (lookup.Open(QStringLiteral("SELECT id FROM 登陆表 WHERE 用户姓名 = ?"), {account.name})
+        && !lookup.EndOfData()) {
+        lookup.Close();
+        return AccountResult::Duplicate;
+    }
+    lookup.Close();
+    if (!connection.Execute(
+            QStringLiteral("INSERT INTO 登陆表 (用户姓名, 用户密码, 操作权限, 类型, "
+                           "备注) VALUES (?, ?, ?, ?, ?)"),
+            {account.name, MakePasswordHash(account.password), account.permissionFlags,
+             account.type, account.remark})) {
+        qCWarning(lcOffice) << "account not added:" << connection.LastError();
+        return AccountResult::Failed;
+    }
+    return AccountResult::Done;
+}
+
+AccountResult ModifyAccount(DatabaseConnection &connection, const QString &id,
+                            const AccountInput &account)
+{
+    if (!IsWholeNumberText(id))
+        return AccountResult::NoAccount;
+    const qint64 key = TextToWhole(id);
+    const auto accounts = ReadAccounts(connection);
+    if (!accounts)
+        return AccountResult::Failed;
+    if (!Known(*accounts, key)) {
+        qCWarning(lcOffice) << "account" << key << "not modified: no such account";
+        return AccountResult::Failed;
+    }
+    if (NameTakenByOther(*accounts, account.name, key))
+        return AccountResult::Duplicate;
+    if (!IsManagerText(account.permissionFlags) && IsLastManager(*accounts, key))
+        return AccountResult::LastAdministrator;
+
+    // An empty password box keeps the stored password.
+    const bool newPassword = !account.password.isEmpty();
+    const QString sql = newPassword
+        ? QStringLiteral("UPDATE 登陆表 SET 用户姓名 = ?, 用户密码 = ?, 操作权限 = ?, 类型 = ?, "
+                         "备注 = ? WHERE id = ?")
+        : QStringLiteral("UPDATE 登陆表 SET 用户姓名 = ?, 操作权限 = ?, 类型 = ?, 备注 = ? "
+                         "WHERE id = ?");
+    QVariantList parameters = {account.name};
+    if (newPassword)
+        parameters << MakePasswordHash(account.password);
+    parameters << account.permissionFlags << account.type << account.remark << key;
+    if (!connection.Execute(sql, parameters) || connection.ChangedRows() == 0) {
+        qCWarning(lcOffice) << "account" << key << "not modified:" << connection.LastError();
+        return AccountResult::Failed;
+    }
+    return AccountResult::Done;
+}
+
+AccountResult DeleteAccount(DatabaseConnection &connection, const QString &id)
+{
+    if (!IsWholeNumberText(id))
+        return AccountResult::NoAccount;
+    const qint64 key = TextToWhole(id);
+    const auto accounts = ReadAccounts(connection);
+    if (!accounts)
+        return AccountResult::Failed;
+    if (IsLastManager(*accounts, key))
+        return AccountResult::LastAdministrator;
+    if (!connection.Execute(QStringLiteral("DELETE FROM 登陆表 WHERE id = ?"), {key})
+        || connection.ChangedRows() == 0) {
+        qCWarning(lcOffice) << "account" << key << "not deleted:" << connection.LastError();
+        return AccountResult::Failed;
+    }
+    return AccountResult::Done;
+}
+
+bool UpgradePlainPassword(DatabaseConnection &connection, qint64 id, const QString &password)
+{
+    // Only a row that still holds the plain text is rewritten.
+    if (!connection.Execute(QStringLiteral("UPDATE 登陆表 SET 用户密码 = ? WHERE id = ? AND "
+                                           "用户密码 = ?"),
+                            {MakePasswordHash(password), id, password})) {
+        qCWarning(lcOffice) << "plain password of account" << id
+                            << "not replaced:" << connection.LastError();
+        return false;
+    }
+    return connection.ChangedRows() == 1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class DatabaseConnection;
+class Recordset;
+
+// What the accounts window sends for an account.
+struct AccountInput
+{
+    QString name; // 用户姓名
+    QString password; // typed; stored as a PasswordHash, empty on modify keeps the stored one
+    QString permissionFlags; // 操作权限
+    QString type; // 类型
+    QString remark; // 备注
+};
+
+enum class AccountResult {
+    Done,
+    EmptyName, // add without an account name
+    Duplicate, // the name belongs to another account
+    NoAccount, // no account chosen
+    LastAdministrator, // the last account with the right to manage accounts would lose it
+    Failed, // the statement failed or changed no row
+};
+
+// The 操作权限 text of the ticks in item order: "1|" ticked, "0|" not.
+QString PermissionFlagsText(const QVector<bool> &ticks);
+
+// The ticks of the first count items of a stored 操作权限 text: a member that is a number
+// other than 0 ticks its item; 0, an empty, non-numeric or missing member does not.
+QVector<bool> PermissionTicks(const QString &flagsText, int count);
+
+// Inserts an account. The duplicate look-up runs on lookup (the shared recordset).
+AccountResult AddAccount(DatabaseConnection &connection, Recordset &lookup,
+                         const AccountInput &account);
+
+// Rewrites the account with the given key (the text of 登陆表.id).
+AccountResult ModifyAccount(DatabaseConnection &connection, const QString &id,
+                            const AccountInput &account);
+
+AccountResult DeleteAccount(DatabaseConnection &connection, const QString &id);
+
+// After a sign-in with a password that is stored plain, stores its PasswordHash in its place.
+bool UpgradePlainPassword(DatabaseConnection &connection, qint64 id, const QString &password);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/Settings.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class DatabaseConnection;
+class Recordset;
+
+// 成人, 儿童 and 押金 as the settings window reads them from 设置 itself.
+struct SettingsPrices
+{
+    QString adultPrice; // 成人
+    QString childPrice; // 儿童
+    QString depositPerDiner; // 押金
+};
+
+// The three prices of the recordset's current row; empty texts at end of data.
+SettingsPrices ReadSettingsPrices(const Recordset &recordset);
+
+// Writes the 27 columns of the 设置 row 编号 1 as given, unchecked and unconverted. The
+// prices come from prices, the rest from values. An empty mailPassword keeps the stored one,
+// because the window never shows it. False when the statement fails or finds no row.
+bool SaveSettingsRow(DatabaseConnection &connection, const Settings &values,
+                     const SettingsPrices &prices);
+
+// 桌号颜色 holds a Windows colour number (0x00BBGGRR) as decimal text: the number the text
+// converts to, truncated; an empty or non-numeric text is 0. Only the low three bytes name
+// the colour.
+quint32 ColourNumberFromText(const QString &text);
+QString ColourNumberToText(quint32 number);

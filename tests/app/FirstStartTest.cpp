@@ -1,0 +1,118 @@
+#include "support/ScriptedDialogs.h"
+#include "support/TempRunFolder.h"
+
+#include "app/FirstStart.h"
+#include "app/SetupIni.h"
+#include "data/Configuration.h"
+#include "data/Database.h"
+#include "data/NewDatabase.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A run folder holding a setup.ini of an earlier start (and nothing else).
+class FirstStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setupBytes = ToGbk(QStringLiteral("[配置]\r\n数据库文件=\\Data\\data.mdb\r\n"
+                                          "数据库密码=key-of-setup-ini\r\n记住密码密钥=k\r\n"
+                                          "更新服务器=\r\n默认账号=老板\r\n默认密码=开门123\r\n"
+                                          "产品网址=https://www.example.com/\r\n"));
+        QFile file(SetupIniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(setupBytes);
+    }
+
+    QStringList Contents() const
+    {
+        QStringList names;
+        QDirIterator it(run.Path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << QDir(run.Path()).relativeFilePath(it.next());
+        names.sort();
+        return names;
+    }
+
+    TempRunFolder run;
+    ScriptedDialogs dialogs;
+    QByteArray setupBytes;
+};
+
+} // namespace
+
+TEST_F(FirstStartTest, a_missing_database_is_not_replaced_when_setup_ini_existed)
+{
+    ASSERT_TRUE(PrepareRunFolder());
+    EXPECT_EQ(Contents(), QStringList{QStringLiteral("setup.ini")});
+    EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the sign-in window reports it";
+}
+
+TEST_F(FirstStartTest, a_first_start_cut_short_is_finished_with_the_key_of_setup_ini)
+{
+    const QString database = run.File(QStringLiteral("Data/data.mdb"));
+    ASSERT_TRUE(BeginNewDatabase(database));
+    // What a build cut short may have left: a part of the file and its journal.
+    for (const char *leftover : {"Data/data.mdb.part", "Data/data.mdb.part-journal"}) {
+        QFile file(run.File(QString::fromUtf8(leftover)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a database");
+    }
+
+    ASSERT_TRUE(PrepareRunFolder());
+
+    EXPECT_EQ(Contents(),
+              QStringList({QStringLiteral("Data"), QStringLiteral("Data/data.mdb"),
+                           QStringLiteral("setup.ini"), QStringLiteral("update"),
+                           QStringLiteral("update/Version.ini")}));
+    DatabaseConnection connection;
+    ASSERT_TRUE(connection.Connect(database, QStringLiteral("key-of-setup-ini")));
+    Recordset accounts;
+    accounts.Bind(&connection);
+    ASSERT_TRUE(accounts.Open(QStringLiteral("SELECT * FROM 登陆表 WHERE 用户姓名 = ?"),
+                              {QStringLiteral("老板")}));
+    EXPECT_EQ(accounts.RecordCount(), 1);
+}
+
+TEST_F(FirstStartTest, a_whole_database_drops_the_mark_of_a_cut_short_start_and_is_kept)
+{
+    const QString database = run.CreateDatabase();
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_TRUE(BeginNewDatabase(database));
+    ASSERT_TRUE(QFile::setPermissions(
+        database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    ASSERT_TRUE(PrepareRunFolder());
+
+    EXPECT_FALSE(NewDatabaseBegun(database));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QFile::permissions(database) & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "an older installation's database is made private too";
+}
+
+TEST_F(FirstStartTest, a_refused_setup_ini_ends_the_start_with_its_reason)
+{
+    QFile file(SetupIniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray utf8 = QStringLiteral("[配置]\r\n数据库密码=abc\r\n").toUtf8();
+    file.write(utf8);
+    file.close();
+
+    EXPECT_FALSE(PrepareRunFolder());
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].style, MessageStyle::Error);
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains(QStringLiteral("GBK")));
+    EXPECT_EQ(Contents(), QStringList{QStringLiteral("setup.ini")});
+}

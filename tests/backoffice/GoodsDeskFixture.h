@@ -1,0 +1,77 @@
+#pragma once
+
+#include "support/ScriptedDialogs.h"
+#include "support/TempRunFolder.h"
+
+#include "data/Configuration.h"
+#include "data/Database.h"
+#include "data/Settings.h"
+#include "data/SharedDatabase.h"
+#include "platform/Clock.h"
+#include "platform/DatabaseUnits.h"
+#include "platform/Windows.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+// A new database in a fresh run folder with the shared units and the settings loaded (as the
+// main window leaves them), scripted dialogs, a connection of the test's own and the clock
+// at 2024-03-05 09:30. The windows named in TearDown are closed after each test.
+class GoodsDeskTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        run.CreateDatabase();
+        ConnectAndLoadSettings();
+        ASSERT_TRUE(db.Connect(DatabaseFilePath(), TempRunFolder::TestDatabasePassword()));
+        SetClockForTests([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 30)); });
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->inherits("QDialog"))
+                DestroyWindow(window);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sharedDatabase.记录集1.Close();
+        sharedDatabase.会员记录集.Close();
+        sharedDatabase.数据库连接1.Close();
+        sharedDatabase.结算数据库连接.Close();
+        sharedDatabase.会员数据库连接.Close();
+        db.Close();
+        SetClockForTests({});
+        currentSettings = Settings{};
+    }
+
+    void AddGoods(const QString &name, const QString &price, const QString &quantity,
+                  const QString &unit = QStringLiteral("瓶"), const QString &pinyin = {},
+                  const QString &supplier = {}, const QString &phone = {})
+    {
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位, "
+                                              "拼音, 提供商姓名, 提供商电话) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               {name, price, quantity, unit, pinyin, supplier, phone}));
+    }
+
+    QStringList StoredGoods()
+    {
+        QStringList rows;
+        Recordset goods;
+        goods.Bind(&db);
+        goods.Open(QStringLiteral("商品"));
+        for (; !goods.EndOfData(); goods.Next()) {
+            QStringList fields;
+            for (const char *column :
+                 {"商品名称", "商品价格", "数量", "单位", "拼音", "提供商姓名", "提供商电话"})
+                fields << goods.ReadText(QString::fromUtf8(column));
+            rows << fields.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    TempRunFolder run;
+    ScriptedDialogs dialogs;
+    DatabaseConnection db;
+};

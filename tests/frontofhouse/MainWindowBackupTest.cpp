@@ -1,0 +1,178 @@
+#include "ui_MainWindow.h"
+
+#include "MainWindowFixture.h"
+
+#include "office/Backup.h"
+
+#include "data/NewDatabase.h"
+#include "data/SharedDatabase.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const char *const backupQuestion = "你确实要备份库吗？";
+const char *const restoreQuestion = "你确实要恢复数据库吗？建议你恢复前先备份一下！";
+
+class MainWindowBackup : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SetClockForTests([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 0)); });
+        OpenMainWindow();
+    }
+    void TearDown() override
+    {
+        SetClockForTests({});
+        MainWindowTest::TearDown();
+    }
+
+    void AddMember()
+    {
+        ASSERT_TRUE(sharedDatabase.会员数据库连接.Execute(
+            QStringLiteral("INSERT INTO 会员 (卡号, 姓名) VALUES ('8001', '李四')")));
+    }
+
+    // Members as a program started afresh finds them.
+    int MembersAfterRestart()
+    {
+        DatabaseConnection::ClosePhysicalFile(DatabaseFilePath());
+        DatabaseConnection db;
+        if (!db.Connect(DatabaseFilePath(), configuration.databasePassword))
+            return -1;
+        Recordset rows;
+        rows.Bind(&db);
+        return rows.Open(QStringLiteral("会员")) ? rows.RecordCount() : -1;
+    }
+
+    QString MakeBackup()
+    {
+        dialogs.QueueAnswer(MessageAnswer::Ok);
+        window->ui->备份数据库菜单项->trigger();
+        dialogs.ClearMessages();
+        return run.File(QStringLiteral("Table/2024年03月05日09时07分00秒.bak"));
+    }
+
+    // Runs the restore item with the answer to its question and the file the dialog gives.
+    void RunRestore(const QString &chosen)
+    {
+        dialogs.QueueAnswer(MessageAnswer::Ok);
+        dialogs.QueueFileName(chosen);
+        window->ui->恢复数据库菜单项->trigger();
+    }
+};
+
+TEST_F(MainWindowBackup, back_up_asks_first_and_cancel_creates_nothing)
+{
+    dialogs.QueueAnswer(MessageAnswer::Cancel);
+    window->ui->备份数据库菜单项->trigger();
+
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].text, QString::fromUtf8(backupQuestion));
+    EXPECT_EQ(dialogs.Messages()[0].style, 49);
+    EXPECT_EQ(dialogs.Messages()[0].title, QStringLiteral("警告"));
+    EXPECT_FALSE(QFileInfo::exists(run.File(QStringLiteral("Table"))));
+}
+
+TEST_F(MainWindowBackup, back_up_copies_the_open_database_into_table_and_says_so)
+{
+    dialogs.QueueAnswer(MessageAnswer::Ok);
+    window->ui->备份数据库菜单项->trigger();
+
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    EXPECT_EQ(dialogs.Messages()[1].text, QStringLiteral("备份数据库完成！文件存放在Table目录下"));
+    EXPECT_EQ(dialogs.Messages()[1].style, 0);
+    const QString backup = run.File(QStringLiteral("Table/2024年03月05日09时07分00秒.bak"));
+    EXPECT_EQ(ReadAll(backup), ReadAll(DatabaseFilePath()));
+    EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
+}
+
+TEST_F(MainWindowBackup, restoring_a_back_up_replaces_the_database_and_ends_the_program)
+{
+    const QString backup = MakeBackup();
+    AddMember();
+    ASSERT_EQ(MembersAfterRestart(), 1);
+    ConnectSharedDatabase();
+
+    RunRestore(backup);
+
+    EXPECT_EQ(dialogs.MessageTexts(),
+              QStringList({restoreQuestion, "数据库恢复成功！程序将关闭，请重新启动程序！"}));
+    EXPECT_EQ(dialogs.Messages()[0].style, 49);
+    EXPECT_EQ(dialogs.Messages()[0].title, QStringLiteral("警告"));
+    EXPECT_EQ(dialogs.Messages()[1].style, 0);
+    EXPECT_EQ(dialogs.FileDialogFolders(), QStringList{run.Path() + QStringLiteral("/Table/")});
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(window->监视时钟.isActive());
+    EXPECT_FALSE(window->老板发邮件时钟.isActive());
+    EXPECT_FALSE(sharedDatabase.数据库连接1.IsOpen());
+    EXPECT_EQ(ReadAll(DatabaseFilePath()), ReadAll(backup));
+    EXPECT_EQ(MembersAfterRestart(), 0);
+}
+
+TEST_F(MainWindowBackup, a_cancelled_question_or_file_dialog_changes_nothing_and_work_goes_on)
+{
+    AddMember();
+    const QByteArray before = ReadAll(DatabaseFilePath());
+
+    dialogs.QueueAnswer(MessageAnswer::Cancel);
+    window->ui->恢复数据库菜单项->trigger();
+    EXPECT_TRUE(dialogs.FileDialogFolders().isEmpty());
+    RunRestore(QString());
+
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList({restoreQuestion, restoreQuestion}));
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_EQ(ReadAll(DatabaseFilePath()), before);
+    EXPECT_TRUE(window->监视时钟.isActive());
+    EXPECT_TRUE(window->老板发邮件时钟.isActive());
+    EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
+    EXPECT_TRUE(sharedDatabase.会员记录集.Open(QStringLiteral("会员")));
+    EXPECT_EQ(sharedDatabase.会员记录集.RecordCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(run.File(QStringLiteral("Table"))));
+}
+
+TEST_F(MainWindowBackup, a_file_that_is_no_database_of_this_password_is_refused)
+{
+    const QString otherPassword = run.File(QStringLiteral("other.bak"));
+    ASSERT_TRUE(CreateNewDatabase(otherPassword, QStringLiteral("anotherpassword"),
+                                  QStringLiteral("admin"), QStringLiteral("admin123")));
+    DatabaseConnection::ClosePhysicalFile(otherPassword);
+    const QString text = run.File(QStringLiteral("notes.txt"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("hello");
+    notes.close();
+    AddMember();
+    const QByteArray before = ReadAll(DatabaseFilePath());
+
+    for (const QString &file : {otherPassword, text}) {
+        dialogs.ClearMessages();
+        RunRestore(file);
+
+        ASSERT_EQ(dialogs.Messages().size(), 2) << file.toStdString();
+        EXPECT_EQ(
+            dialogs.Messages()[1].text,
+            QStringLiteral("所选文件不是本系统的数据库，或者它的数据库密码不同，数据库没有恢复！"));
+        EXPECT_EQ(dialogs.Messages()[1].style, 48);
+        EXPECT_EQ(programEnds, 0);
+        EXPECT_EQ(ReadAll(DatabaseFilePath()), before);
+        EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
+        EXPECT_TRUE(window->监视时钟.isActive());
+    }
+    // The floor still reads the live database.
+    window->RefreshFloor();
+    EXPECT_EQ(window->ui->房间列表框1->count(), 12);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "OfficeFixture.h"
+
+#include "office/Goods.h"
+
+namespace {
+
+using Goods = OfficeTest;
+
+GoodsRecord Typed(const char *name, const char *price, const char *unit)
+{
+    GoodsRecord goods;
+    goods.name = QString::fromUtf8(name);
+    goods.price = QString::fromUtf8(price);
+    goods.unit = QString::fromUtf8(unit);
+    return goods;
+}
+
+QStringList Names(const std::optional<QVector<GoodsRecord>> &goods)
+{
+    QStringList names;
+    if (goods) {
+        for (const GoodsRecord &row : *goods)
+            names << row.name;
+    }
+    return names;
+}
+
+TEST_F(Goods, adding_needs_name_price_and_unit_in_that_order_and_stores_the_texts_as_typed)
+{
+    const struct
+    {
+        GoodsRecord typed;
+        GoodsAddResult result;
+    } refused[] = {
+        {Typed("", "", ""), GoodsAddResult::MissingName},
+        {Typed("", "3", "瓶"), GoodsAddResult::MissingName},
+        {Typed("可乐", "", ""), GoodsAddResult::MissingPrice},
+        {Typed("可乐", "3", ""), GoodsAddResult::MissingUnit},
+    };
+    for (const auto &c : refused)
+        EXPECT_EQ(AddGoodsRow(db, c.typed), c.result);
+    EXPECT_TRUE(StoredGoods().isEmpty());
+
+    GoodsRecord cola = Typed("可乐", "三元", "瓶");
+    cola.pinyin = QStringLiteral("kl");
+    cola.supplierName = QStringLiteral("饮料公司");
+    cola.supplierPhone = QStringLiteral("0571-1234");
+    ASSERT_EQ(AddGoodsRow(db, cola), GoodsAddResult::Added);
+    // An empty stock box stores an empty stock.
+    EXPECT_EQ(StoredGoods(), QStringList({"可乐|三元||瓶|kl|饮料公司|0571-1234"}));
+}
+
+TEST_F(Goods, modifying_replaces_every_column_of_the_keyed_row_the_stock_included)
+{
+    AddGoods("可乐", "3", "20", "瓶", "甲", "1", "KL");
+    AddGoods("雪碧", "3", "7", "瓶", "乙", "2", "XB");
+    GoodsRecord changed{KeyOf("雪碧"), "七喜", "3.5", "4", "QX", "罐", "丙", "3"};
+    ASSERT_TRUE(ModifyGoodsRow(db, changed));
+    EXPECT_EQ(StoredGoods(), QStringList({"可乐|3|20|瓶|KL|甲|1", "七喜|3.5|4|罐|QX|丙|3"}));
+
+    // No key, a key of no row and a key that is no number change nothing.
+    for (const char *key : {"", "999", "1 OR 1=1", "abc"}) {
+        changed.id = QString::fromUtf8(key);
+        EXPECT_FALSE(ModifyGoodsRow(db, changed)) << key;
+    }
+    EXPECT_EQ(StoredGoods(), QStringList({"可乐|3|20|瓶|KL|甲|1", "七喜|3.5|4|罐|QX|丙|3"}));
+}
+
+TEST_F(Goods, deleting_removes_the_keyed_row_only)
+{
+    AddGoods("可乐", "3", "20");
+    AddGoods("雪碧", "3", "7");
+    const QString key = KeyOf("可乐");
+    for (const char *other : {"", "999", "x"})
+        EXPECT_FALSE(DeleteGoodsRow(db, QString::fromUtf8(other))) << other;
+    ASSERT_TRUE(DeleteGoodsRow(db, key));
+    EXPECT_EQ(StoredGoods(), QStringList({"雪碧|3|7|瓶|||"}));
+    // Gone already: the second delete finds nothing.
+    EXPECT_FALSE(DeleteGoodsRow(db, key));
+}
+
+TEST_F(Goods, reads_every_row_in_key_order_and_searches_the_initials_literally)
+{
+    AddGoods("啤酒", "5", "9", "瓶", {}, {}, "PJ");
+    AddGoods("雪花啤酒", "6", "9", "瓶", {}, {}, "XHPJ");
+    AddGoods("可乐", "3", "9", "瓶", {}, {}, "KL");
+    AddGoods("百分之百", "3", "9", "瓶", {}, {}, "B%B");
+    AddGoods("下划线", "3", "9", "瓶", {}, {}, "X_Y");
+
+    const auto all = ReadAllGoods(db);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(Names(all), QStringList({"啤酒", "雪花啤酒", "可乐", "百分之百", "下划线"}));
+    EXPECT_EQ((*all)[2].id, KeyOf("可乐"));
+    EXPECT_EQ((*all)[2].pinyin, QStringLiteral("KL"));
+
+    const struct
+    {
+        const char *text;
+        QStringList names;
+    } searches[] = {
+        {"pj", {"啤酒", "雪花啤酒"}},
+        {"HP", {"雪花啤酒"}},
+        {"%", {"百分之百"}},
+        {"_", {"下划线"}},
+        {"B_B", {}},
+        {"ZZ", {}},
+    };
+    for (const auto &s : searches)
+        EXPECT_EQ(Names(SearchGoodsByPinyin(db, QString::fromUtf8(s.text))), s.names) << s.text;
+
+    db.Close();
+    EXPECT_FALSE(ReadAllGoods(db));
+    EXPECT_FALSE(SearchGoodsByPinyin(db, QStringLiteral("pj")));
+}
+
+} // namespace
