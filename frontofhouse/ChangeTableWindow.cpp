@@ -1,7 +1,6 @@
 #include "frontofhouse/ChangeTableWindow.h"
 
 #include "ui_ChangeTableWindow.h"
-#include "ui_MainWindow.h"
 
 #include "data/FloorSelection.h"
 #include "data/SharedDatabase.h"
@@ -10,6 +9,7 @@
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/SelectedVisit.h"
 #include "sales/TableMoves.h"
 #include "sales/TableStatus.h"
 
@@ -22,7 +22,7 @@ void OpenChangeTableWindowFor(MainWindow &mainWindow)
     // visit; it is moved nowhere until a table is selected again.
     if (!floorSelection.valid)
         return;
-    const QString status = mainWindow.ui->标签2->text();
+    const QString status = mainWindow.CurrentVisit().status;
     if (status == TableVacant) {
         ShowMessage(QStringLiteral("当前就是空台，无法换台"), MessageStyle::Information);
     } else if (status == TableDisabled) {
@@ -45,7 +45,7 @@ ChangeTableWindow::ChangeTableWindow(MainWindow &owner)
     ui->setupUi(this);
     RemoveDefaultButtons(this);
     // The visit moved is the one of this table: the title says which one.
-    setWindowTitle(TitleNamingTable(windowTitle(), owner.ui->标签1->text()));
+    setWindowTitle(TitleNamingTable(windowTitle(), owner.CurrentVisit().tableNumber));
     connect(ui->换台_按钮, &QPushButton::clicked, this, &ChangeTableWindow::ChangeTable);
     ChangeTableWindowCreated();
 }
@@ -78,16 +78,15 @@ void ChangeTableWindow::ChangeTable()
 {
     if (!mainWindow)
         return;
-    const Ui::MainWindow &panel = *mainWindow->ui;
-    const QTreeWidgetItem *billRow = panel.超级列表框1->currentItem();
+    const SelectedVisit visit = mainWindow->CurrentVisit();
     TableMove move;
-    move.status = panel.标签2->text();
-    move.serial = panel.流水->text();
-    move.startTime = panel.开始时间->text();
-    move.deposit = panel.押金->text();
-    move.amount = panel.合计金额->text();
-    move.oldTableId = floorSelection.selectedTableId;
-    move.billId = billRow ? billRow->text(0) : QString();
+    move.status = visit.status;
+    move.serial = visit.serial;
+    move.startTime = visit.start;
+    move.deposit = visit.deposit;
+    move.amount = visit.total;
+    move.oldTableId = visit.tableId;
+    move.billId = visit.billId;
     move.target = ui->换台_组合框->currentIndex() >= 0 ? ui->换台_组合框->currentText() : QString();
 
     if (!floorSelection.valid || !MoveTableOccupancy(sharedDatabase.数据库连接1, move)) {

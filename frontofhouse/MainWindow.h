@@ -18,6 +18,7 @@ class QLabel;
 class QResizeEvent;
 class QSystemTrayIcon;
 struct PosTicket;
+struct SelectedVisit;
 
 // The window the cashier works in after signing in: menus, tool bar, status bar, tray icon,
 // the table floor on the left and the selected table's panel on the right. It is created
@@ -123,6 +124,10 @@ public:
     void ReserveTable();
     void DisableTable();
     void PenaltyMenuClicked();
+    // The selected table and visit as the panel shows them, read from the floor's rows.
+    SelectedVisit CurrentVisit() const;
+    // A purchase wrote a new total for a visit: shown when the panel still shows that visit.
+    void ShowBillTotalOf(const QString &serial, const QString &total);
     // The reprint ticket of the visit the panel shows: its serial, start, table number,
     // deposit, bill total and goods lines.
     PosTicket PanelTicket() const;

@@ -9,10 +9,13 @@
 #include "frontofhouse/TicketPrinting.h"
 #include "frontofhouse/VisitEnded.h"
 #include "platform/MessageBox.h"
+#include "sales/PosTicket.h"
+#include "sales/SelectedVisit.h"
 #include "sales/TableClearing.h"
 #include "sales/TableStatus.h"
 
 #include <QStringList>
+#include <QTreeWidgetItem>
 
 // Operations on the selected table: its pop-up menu and the hidden tool-bar entries. They act
 // on the table the panel shows.
@@ -23,7 +26,7 @@ namespace {
 // known status outside `from` is refused, an unknown one ignored.
 void ChangeShownStatus(MainWindow &window, const QStringList &from, const QString &to)
 {
-    const QString shown = window.ui->标签2->text();
+    const QString shown = window.CurrentVisit().status;
     if (!IsKnownTableStatus(shown))
         return;
     if (!from.contains(shown)) {
@@ -72,7 +75,7 @@ void MainWindow::ClearTable()
     ui->编辑框1->setText(price);
     // After a clear the selection is void, so a repeated run finds nothing to clear.
     const CloseVisitResult result = floorSelection.valid
-        ? ClearVisit(sharedDatabase.数据库连接1, SelectedVisit(*this), price)
+        ? ClearVisit(sharedDatabase.数据库连接1, SelectedVisitToClose(*this), price)
         : CloseVisitResult::TableNotHeld;
     switch (result) {
     case CloseVisitResult::Closed:
@@ -124,21 +127,36 @@ void MainWindow::ChangeTableMenuClicked()
     OpenChangeTableWindow();
 }
 
+SelectedVisit MainWindow::CurrentVisit() const
+{
+    const QTreeWidgetItem *billRow = ui->超级列表框1->currentItem();
+    SelectedVisit visit;
+    visit.tableId = floorSelection.selectedTableId;
+    visit.tableNumber = ui->标签1->text();
+    visit.status = ui->标签2->text();
+    visit.serial = ui->流水->text();
+    visit.start = ui->开始时间->text();
+    visit.deposit = ui->押金->text();
+    visit.total = ui->合计金额->text();
+    visit.billId = billRow ? billRow->text(0) : QString();
+    return visit;
+}
+
+void MainWindow::ShowBillTotalOf(const QString &serial, const QString &total)
+{
+    if (ui->流水->text() != serial)
+        return;
+    ui->合计金额->setText(total);
+}
+
 PosTicket MainWindow::PanelTicket() const
 {
-    PosTicket ticket;
-    ticket.serial = ui->流水->text();
-    ticket.date = ui->开始时间->text();
-    ticket.tableNumber = ui->标签1->text();
-    ticket.deposit = ui->押金->text();
-    ticket.total = ui->合计金额->text();
-    ticket.goods = TicketGoodsLines(*ui->商品明细表->model());
-    return ticket;
+    return TicketOfVisit(CurrentVisit(), TicketGoodsLines(*ui->商品明细表->model()));
 }
 
 void MainWindow::ReprintTicket()
 {
-    ::ReprintTicket(ui->标签2->text(), PanelTicket());
+    ::ReprintTicket(CurrentVisit().status, PanelTicket());
 }
 
 void MainWindow::PrintMenuClicked()

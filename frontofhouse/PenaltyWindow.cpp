@@ -10,6 +10,7 @@
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/SelectedVisit.h"
 #include "sales/TableStatus.h"
 
 #include <QRegularExpressionValidator>
@@ -115,14 +116,14 @@ void OpenPenaltyWindow(MainWindow &window)
         || seat->text(0) != floorSelection.selectedTableId)
         return;
 
-    const VisitToClose visit = SelectedVisit(window);
+    const VisitToClose visit = SelectedVisitToClose(window);
     PenaltyWindow *open = FindOpenWindow<PenaltyWindow>();
     if (open && !(open->Visit() == visit)) {
         DestroyWindow(open); // the cashier has chosen another table since
         open = nullptr;
     }
     if (!open)
-        open = LoadWindow<PenaltyWindow>(visit, window.ui->合计金额->text(), &window);
+        open = LoadWindow<PenaltyWindow>(visit, window.CurrentVisit().total, &window);
     open->show();
     open->raise();
     open->activateWindow();

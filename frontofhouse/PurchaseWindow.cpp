@@ -1,6 +1,5 @@
 #include "frontofhouse/PurchaseWindow.h"
 
-#include "ui_MainWindow.h"
 #include "ui_PurchaseWindow.h"
 
 #include "data/Booleans.h"
@@ -21,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/PurchaseWriter.h"
+#include "sales/SelectedVisit.h"
 
 #include <QCoreApplication>
 #include <QRegularExpressionValidator>
@@ -46,8 +46,7 @@ void ShowPurchaseOnMainWindow(const WrittenPurchase &written)
     if (!mainWindow)
         return;
     // The panel may show another table by now; the total belongs to this visit only.
-    if (mainWindow->ui->流水->text() == written.serial)
-        mainWindow->ui->合计金额->setText(written.newBillTotal);
+    mainWindow->ShowBillTotalOf(written.serial, written.newBillTotal);
     for (int wait = 0; wait < 2; ++wait) { // let repaints and clicks run
         QThread::msleep(50);
         QCoreApplication::processEvents();
@@ -69,8 +68,8 @@ PurchaseWindow::PurchaseWindow(MainWindow &mainWindow)
     , billId(floorSelection.selectedBillId)
     , billTotal(floorSelection.selectedBillTotal)
     , billSerial(floorSelection.selectedBillSerial)
-    , startTime(mainWindow.ui->开始时间->text())
-    , tableNumber(mainWindow.ui->标签1->text())
+    , startTime(mainWindow.CurrentVisit().start)
+    , tableNumber(mainWindow.CurrentVisit().tableNumber)
 {
     ui->setupUi(this);
     RemoveDefaultButtons(this);
@@ -256,7 +255,7 @@ void OpenPurchaseWindow(MainWindow &mainWindow)
     if (PurchaseWindow *open = FindOpenWindow<PurchaseWindow>()) {
         // Already running for a visit: finish or close that one first. Goods meant for
         // another table must not land on the open window's bill unnoticed.
-        if (open->TableNumber() != mainWindow.ui->标签1->text()) {
+        if (open->TableNumber() != mainWindow.CurrentVisit().tableNumber) {
             ShowMessage(QStringLiteral("购买窗口已为") + open->TableNumber()
                             + QStringLiteral("号桌打开，请先完成或关闭它"),
                         MessageStyle::Information, {}, open);

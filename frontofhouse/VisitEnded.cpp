@@ -5,7 +5,7 @@
 #include "data/FloorSelection.h"
 #include "frontofhouse/MainWindow.h"
 
-VisitToClose SelectedVisit(const MainWindow &window)
+VisitToClose SelectedVisitToClose(const MainWindow &window)
 {
     return {floorSelection.selectedTableId, window.ui->流水编号->text(),
             floorSelection.selectedBillId};
@@ -31,6 +31,6 @@ void ShowVisitEnded(MainWindow &window)
 
 bool PanelShowsVisit(const MainWindow &window, const VisitToClose &visit)
 {
-    const VisitToClose shown = SelectedVisit(window);
+    const VisitToClose shown = SelectedVisitToClose(window);
     return floorSelection.valid && shown.tableId == visit.tableId && shown.serial == visit.serial;
 }

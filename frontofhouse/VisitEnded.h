@@ -5,7 +5,7 @@
 class MainWindow;
 
 // The visit the main window's panel shows for the selected table now.
-VisitToClose SelectedVisit(const MainWindow &window);
+VisitToClose SelectedVisitToClose(const MainWindow &window);
 
 // After a clear or a penalty: the floor is reloaded, the panel's visit fields, goods and bill
 // rows are emptied and the selected table is shown again as stored (vacant), so that a

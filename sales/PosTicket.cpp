@@ -3,6 +3,7 @@
 #include "data/NumberText.h"
 #include "data/Settings.h"
 #include "platform/Gbk.h"
+#include "sales/SelectedVisit.h"
 
 #include <QAbstractItemModel>
 #include <QVariant>
@@ -76,6 +77,18 @@ QList<TicketGoodsLine> TicketGoodsLines(const QAbstractItemModel &goodsList)
         lines.append({cell(1), cell(3), cell(2)});
     }
     return lines;
+}
+
+PosTicket TicketOfVisit(const SelectedVisit &visit, const QList<TicketGoodsLine> &goods)
+{
+    PosTicket ticket;
+    ticket.serial = visit.serial;
+    ticket.date = visit.start;
+    ticket.tableNumber = visit.tableNumber;
+    ticket.deposit = visit.deposit;
+    ticket.total = visit.total;
+    ticket.goods = goods;
+    return ticket;
 }
 
 QString PosTicketText(const PosTicket &ticket, const Settings &settings)

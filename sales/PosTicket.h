@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAbstractItemModel;
+struct SelectedVisit;
 struct Settings;
 
 // One goods row of a ticket.
@@ -34,6 +35,10 @@ inline const QString ticketPaperName = QStringLiteral("58mm roll paper");
 // Goods rows of a goods list (a DetailList or the main window's goods list): name from
 // column 1, amount from column 2, quantity from column 3, top row first.
 QList<TicketGoodsLine> TicketGoodsLines(const QAbstractItemModel &goodsList);
+
+// The reprint ticket of a visit: its serial, start, table number, deposit, bill total and
+// the goods lines.
+PosTicket TicketOfVisit(const SelectedVisit &visit, const QList<TicketGoodsLine> &goods);
 
 // The exact ticket texts; line breaks are the "\r\n" pairs inside them.
 QString PosTicketText(const PosTicket &ticket, const Settings &settings);
