@@ -17,6 +17,7 @@ class QCloseEvent;
 class QLabel;
 class QResizeEvent;
 class QSystemTrayIcon;
+class QTreeWidgetItem;
 struct PosTicket;
 struct SelectedVisit;
 
@@ -34,9 +35,14 @@ public:
     // The one main window, or nullptr while none exists.
     static MainWindow *Instance();
 
-    // The form's units, for the routines of the floor and of the windows that write into it.
+    // The form, for tests that drive and read the window's units; program code goes through
+    // the routines below.
+    Ui::MainWindow *FormForTests() const { return ui; }
+
+private:
     Ui::MainWindow *const ui;
 
+public:
     // The monitoring timer: stopped until the user's floor is shown, then every second.
     QTimer 监视时钟;
     // The owner-report timer: every 500 ms from the window's creation.
@@ -126,6 +132,14 @@ public:
     void PenaltyMenuClicked();
     // The selected table and visit as the panel shows them, read from the floor's rows.
     SelectedVisit CurrentVisit() const;
+    // The serial whose bill rows and goods the panel has loaded.
+    QString LoadedSerial() const;
+    // The hidden seat row of the selected table, or nullptr.
+    const QTreeWidgetItem *CurrentSeatRow() const;
+    // The price a clear or a penalty wrote on the visit's bill.
+    void ShowClosedVisitPrice(const QString &price);
+    // Empties the panel's visit fields, goods and bill rows after a visit has ended.
+    void EmptyVisitFields();
     // A purchase wrote a new total for a visit: shown when the panel still shows that visit.
     void ShowBillTotalOf(const QString &serial, const QString &total);
     // The reprint ticket of the visit the panel shows: its serial, start, table number,

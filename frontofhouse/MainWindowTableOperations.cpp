@@ -142,6 +142,33 @@ SelectedVisit MainWindow::CurrentVisit() const
     return visit;
 }
 
+QString MainWindow::LoadedSerial() const
+{
+    return ui->流水编号->text();
+}
+
+const QTreeWidgetItem *MainWindow::CurrentSeatRow() const
+{
+    return ui->隐藏座号列表框->currentItem();
+}
+
+void MainWindow::ShowClosedVisitPrice(const QString &price)
+{
+    ui->编辑框1->setText(price);
+}
+
+void MainWindow::EmptyVisitFields()
+{
+    ui->商品明细表->clear();
+    ui->超级列表框1->clear();
+    ui->合计金额->setText({});
+    ui->押金->setText({});
+    ui->流水->setText({});
+    ui->开始时间->setText({});
+    ui->流水编号->setText({}); // its change handler empties the bill rows and goods of the panel
+    ui->编辑框1->setText({});
+}
+
 void MainWindow::ShowBillTotalOf(const QString &serial, const QString &total)
 {
     if (ui->流水->text() != serial)

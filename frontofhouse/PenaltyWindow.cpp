@@ -1,6 +1,5 @@
 #include "frontofhouse/PenaltyWindow.h"
 
-#include "ui_MainWindow.h"
 #include "ui_PenaltyWindow.h"
 
 #include "data/FloorSelection.h"
@@ -14,6 +13,7 @@
 #include "sales/TableStatus.h"
 
 #include <QRegularExpressionValidator>
+#include <QTreeWidgetItem>
 
 namespace {
 
@@ -65,7 +65,7 @@ void PenaltyWindow::ApplyPenalty()
                                           &price)) {
     case CloseVisitResult::Closed:
         if (main)
-            main->ui->编辑框1->setText(price);
+            main->ShowClosedVisitPrice(price);
         ShowMessage(QStringLiteral("罚金扣除成功，结账已完成"), MessageStyle::Information);
         break;
     case CloseVisitResult::TableNotHeld:
@@ -104,7 +104,7 @@ void PenaltyWindow::RefuseStaleVisit()
 
 void OpenPenaltyWindow(MainWindow &window)
 {
-    const QTreeWidgetItem *seat = window.ui->隐藏座号列表框->currentItem();
+    const QTreeWidgetItem *seat = window.CurrentSeatRow();
     if (!seat)
         return;
     const QString status = seat->text(2);

@@ -92,7 +92,7 @@ protected:
                             "('op1', 'p1', '1|1|', '经理', '夜班')"));
         OpenMainWindow();
         dialogs.ClearMessages();
-        window->ui->权限管理菜单项->trigger();
+        window->FormForTests()->权限管理菜单项->trigger();
         ASSERT_NE(Open(), nullptr);
     }
 
@@ -334,7 +334,7 @@ TEST_F(PermissionWindowTest, is_not_offered_without_the_accounts_right)
 {
     currentUser.permissions[int(PermissionItem::PermAccounts) - 1] = QStringLiteral("0");
     window->ApplyPermissions();
-    EXPECT_FALSE(window->ui->权限管理菜单项->isEnabled());
+    EXPECT_FALSE(window->FormForTests()->权限管理菜单项->isEnabled());
 }
 
 // Accounts made in the window sign in with exactly the rights ticked.
@@ -377,7 +377,7 @@ TEST_F(PermissionSignIn, an_added_operator_has_exactly_the_ticked_rights)
     ClickSignIn();
     MainWindow *main = MainWindow::Instance();
     ASSERT_NE(main, nullptr);
-    Ui::MainWindow *ui = main->ui;
+    Ui::MainWindow *ui = main->FormForTests();
     const struct
     {
         QAction *item;

@@ -34,7 +34,7 @@ protected:
 
     SettingsWindow *OpenFromMenu()
     {
-        window->ui->设置管理菜单项->trigger();
+        window->FormForTests()->设置管理菜单项->trigger();
         return Open();
     }
 

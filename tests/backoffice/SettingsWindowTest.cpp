@@ -243,7 +243,7 @@ TEST_F(SettingsWindowTest, opens_from_the_menu_not_modal_and_from_the_tool_bar_m
     EXPECT_FALSE(Open()->isModal());
     // The same window comes to the front.
     SettingsWindow *first = Open();
-    window->ui->设置管理菜单项->trigger();
+    window->FormForTests()->设置管理菜单项->trigger();
     EXPECT_EQ(Open(), first);
     Open()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -264,7 +264,7 @@ TEST_F(SettingsWindowTest, is_not_offered_without_the_settings_right)
 {
     currentUser.permissions[int(PermissionItem::PermSettings) - 1] = QStringLiteral("0");
     window->ApplyPermissions();
-    EXPECT_FALSE(window->ui->设置管理菜单项->isEnabled());
+    EXPECT_FALSE(window->FormForTests()->设置管理菜单项->isEnabled());
     EXPECT_FALSE(window->ToolbarEntry(22)->isEnabled());
 }
 

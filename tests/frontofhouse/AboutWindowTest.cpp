@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, about_window_opens_from_the_menu_and_the_tool_bar_and_clo
 {
     MainWindow *w = OpenMainWindow();
     dialogs.QueueModal(CheckAndClose);
-    w->ui->帮助文档菜单项->trigger();
+    w->FormForTests()->帮助文档菜单项->trigger();
     dialogs.QueueModal(CheckAndClose);
     w->ToolbarClicked(20);
 

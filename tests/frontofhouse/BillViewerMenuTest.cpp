@@ -9,7 +9,7 @@ TEST_F(MainWindowTest, the_bill_viewer_opens_from_its_menu_item_not_modal)
 {
     MainWindow *w = OpenMainWindow();
 
-    w->ui->账单查看菜单项->trigger();
+    w->FormForTests()->账单查看菜单项->trigger();
 
     BillViewerWindow *viewer = FindOpenWindow<BillViewerWindow>();
     ASSERT_NE(viewer, nullptr);
@@ -17,7 +17,7 @@ TEST_F(MainWindowTest, the_bill_viewer_opens_from_its_menu_item_not_modal)
     EXPECT_FALSE(viewer->isModal());
     EXPECT_EQ(viewer->parent(), nullptr);
     // A second choice of the item brings the same window forward.
-    w->ui->账单查看菜单项->trigger();
+    w->FormForTests()->账单查看菜单项->trigger();
     EXPECT_EQ(FindOpenWindow<BillViewerWindow>(), viewer);
     DestroyWindow(viewer);
 }

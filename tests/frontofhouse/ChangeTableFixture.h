@@ -48,11 +48,11 @@ protected:
     void Select(int number)
     {
         window->RefreshFloor();
-        QTreeWidget *seats = window->ui->隐藏座号列表框;
+        QTreeWidget *seats = window->FormForTests()->隐藏座号列表框;
         for (int row = 0; row < seats->topLevelItemCount(); ++row) {
             if (seats->topLevelItem(row)->text(1) == QString::number(number)) {
-                window->ui->房间列表框1->setCurrentRow(-1);
-                window->ui->房间列表框1->setCurrentRow(row);
+                window->FormForTests()->房间列表框1->setCurrentRow(-1);
+                window->FormForTests()->房间列表框1->setCurrentRow(row);
                 ASSERT_EQ(floorSelection.selectedTableId, seats->topLevelItem(row)->text(0));
                 return;
             }
@@ -64,16 +64,16 @@ protected:
     QStringList FloorNumbers() const
     {
         QStringList numbers;
-        for (int row = 0; row < window->ui->房间列表框1->count(); ++row)
-            numbers << window->ui->房间列表框1->item(row)->text();
+        for (int row = 0; row < window->FormForTests()->房间列表框1->count(); ++row)
+            numbers << window->FormForTests()->房间列表框1->item(row)->text();
         return numbers;
     }
 
     // The status each floor entry shows, by table number.
     QString FloorStatus(int number) const
     {
-        const auto found
-            = window->ui->房间列表框1->findItems(QString::number(number), Qt::MatchExactly);
+        const auto found = window->FormForTests()->房间列表框1->findItems(QString::number(number),
+                                                                          Qt::MatchExactly);
         return found.isEmpty() ? QString() : found.first()->data(tableListStatusRole).toString();
     }
 

@@ -100,9 +100,9 @@ TEST_F(ChangeTable, moves_a_timed_out_visit_to_the_chosen_vacant_table)
               QStringLiteral("6|158|20"));
     EXPECT_EQ(Dump(QStringLiteral("酒水账单")), goodsBefore);
     // The selection stays on the old table, which the panel shows as stored now: vacant.
-    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("3"));
-    EXPECT_EQ(window->ui->标签2->text(), QStringLiteral("虚席以待"));
-    EXPECT_EQ(window->ui->流水->text(), QString());
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("3"));
+    EXPECT_EQ(window->FormForTests()->标签2->text(), QStringLiteral("虚席以待"));
+    EXPECT_EQ(window->FormForTests()->流水->text(), QString());
     // The floor shows the move at once.
     EXPECT_EQ(FloorStatus(6), QStringLiteral("超时了"));
     EXPECT_EQ(FloorStatus(3), QStringLiteral("虚席以待"));
@@ -231,7 +231,7 @@ TEST_F(ChangeTable, is_refused_for_tables_without_a_visit)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
-        window->ui->标签2->setText(QString::fromUtf8(c.status));
+        window->FormForTests()->标签2->setText(QString::fromUtf8(c.status));
         dialogs.ClearMessages();
         EXPECT_FALSE(OpenAndDrive([](ChangeTableWindow *) {}));
         const QString message = QString::fromUtf8(c.message);
@@ -255,7 +255,7 @@ TEST_F(ChangeTable, does_not_move_the_same_visit_again_through_the_old_table)
 
     // The panel still shows the moved visit on the old table, the selection void: nothing
     // opens.
-    Ui::MainWindow &panel = *window->ui;
+    Ui::MainWindow &panel = *window->FormForTests();
     panel.标签2->setText(QStringLiteral("超时了"));
     panel.流水->setText(serial);
     floorSelection.selectedTableId = oldTableId;

@@ -33,7 +33,7 @@ protected:
     // 标签1, 标签2, 流水, 合计金额, 已用时, and the goods lines shown.
     QString Panel() const
     {
-        const Ui::MainWindow &ui = *window->ui;
+        const Ui::MainWindow &ui = *window->FormForTests();
         return QStringList{
             ui.标签1->text(),      ui.标签2->text(),
             ui.流水->text(),       ui.合计金额->text(),
@@ -43,7 +43,7 @@ protected:
 
     QString SelectedFloorEntry() const
     {
-        const QListWidgetItem *item = window->ui->房间列表框1->currentItem();
+        const QListWidgetItem *item = window->FormForTests()->房间列表框1->currentItem();
         return item ? item->text() : QString();
     }
 

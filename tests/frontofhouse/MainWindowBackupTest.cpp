@@ -59,7 +59,7 @@ protected:
     QString MakeBackup()
     {
         dialogs.QueueAnswer(MessageAnswer::Ok);
-        window->ui->备份数据库菜单项->trigger();
+        window->FormForTests()->备份数据库菜单项->trigger();
         dialogs.ClearMessages();
         return run.File(QStringLiteral("Table/2024年03月05日09时07分00秒.bak"));
     }
@@ -69,14 +69,14 @@ protected:
     {
         dialogs.QueueAnswer(MessageAnswer::Ok);
         dialogs.QueueFileName(chosen);
-        window->ui->恢复数据库菜单项->trigger();
+        window->FormForTests()->恢复数据库菜单项->trigger();
     }
 };
 
 TEST_F(MainWindowBackup, back_up_asks_first_and_cancel_creates_nothing)
 {
     dialogs.QueueAnswer(MessageAnswer::Cancel);
-    window->ui->备份数据库菜单项->trigger();
+    window->FormForTests()->备份数据库菜单项->trigger();
 
     ASSERT_EQ(dialogs.Messages().size(), 1);
     EXPECT_EQ(dialogs.Messages()[0].text, QString::fromUtf8(backupQuestion));
@@ -88,7 +88,7 @@ TEST_F(MainWindowBackup, back_up_asks_first_and_cancel_creates_nothing)
 TEST_F(MainWindowBackup, back_up_copies_the_open_database_into_table_and_says_so)
 {
     dialogs.QueueAnswer(MessageAnswer::Ok);
-    window->ui->备份数据库菜单项->trigger();
+    window->FormForTests()->备份数据库菜单项->trigger();
 
     ASSERT_EQ(dialogs.Messages().size(), 2);
     EXPECT_EQ(dialogs.Messages()[1].text, QStringLiteral("备份数据库完成！文件存放在Table目录下"));
@@ -127,7 +127,7 @@ TEST_F(MainWindowBackup, a_cancelled_question_or_file_dialog_changes_nothing_and
     const QByteArray before = ReadAll(DatabaseFilePath());
 
     dialogs.QueueAnswer(MessageAnswer::Cancel);
-    window->ui->恢复数据库菜单项->trigger();
+    window->FormForTests()->恢复数据库菜单项->trigger();
     EXPECT_TRUE(dialogs.FileDialogFolders().isEmpty());
     RunRestore(QString());
 
@@ -172,7 +172,7 @@ TEST_F(MainWindowBackup, a_file_that_is_no_database_of_this_password_is_refused)
     }
     // The floor still reads the live database.
     window->RefreshFloor();
-    EXPECT_EQ(window->ui->房间列表框1->count(), 12);
+    EXPECT_EQ(window->FormForTests()->房间列表框1->count(), 12);
 }
 
 } // namespace

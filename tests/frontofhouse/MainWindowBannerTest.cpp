@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, an_unreachable_server_or_a_missing_page_leaves_an_empty_b
         WaitForBanner();
         EXPECT_EQ(BannerText().trimmed(), QString()) << base.toStdString();
         // The window goes on working.
-        w->ui->备忘录编辑框->setPlainText(QStringLiteral("还能写"));
+        w->FormForTests()->备忘录编辑框->setPlainText(QStringLiteral("还能写"));
         EXPECT_EQ(w->StatusText(2), QStringLiteral("张三"));
         window.reset();
     }
@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, only_a_local_page_may_show_pictures_and_only_from_its_own
               Page("utf-8", QStringLiteral("本地"), images));
     OpenMainWindow();
     WaitForBanner();
-    QTextDocument *document = window->ui->广告_超文本浏览框->document();
+    QTextDocument *document = window->FormForTests()->广告_超文本浏览框->document();
     // A refused picture is an empty stand-in of one pixel.
     const auto pictureSize = [&document](const QUrl &name) {
         return document->resource(QTextDocument::ImageResource, name).value<QImage>().size();
@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, only_a_local_page_may_show_pictures_and_only_from_its_own
     OpenMainWindow();
     WaitForBanner();
     ASSERT_TRUE(BannerText().contains(QStringLiteral("远程")));
-    document = window->ui->广告_超文本浏览框->document();
+    document = window->FormForTests()->广告_超文本浏览框->document();
     EXPECT_EQ(pictureSize(outside), QSize(1, 1));
 }
 
@@ -227,9 +227,9 @@ TEST_F(MainWindowTest, no_banner_page_makes_the_program_open_a_file_of_this_comp
         ASSERT_TRUE(
             BannerText().contains(online ? QStringLiteral("远程") : QStringLiteral("本地")));
         // Laid out and drawn, so that every picture is asked for.
-        static_cast<void>(window->ui->广告_超文本浏览框->grab());
-        window->ui->广告_超文本浏览框->document()->documentLayout()->documentSize();
-        QTextDocument *document = window->ui->广告_超文本浏览框->document();
+        static_cast<void>(window->FormForTests()->广告_超文本浏览框->grab());
+        window->FormForTests()->广告_超文本浏览框->document()->documentLayout()->documentSize();
+        QTextDocument *document = window->FormForTests()->广告_超文本浏览框->document();
         // The local page's own picture loads; the server's page gets a stand-in for it.
         const QImage logo
             = document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png")))

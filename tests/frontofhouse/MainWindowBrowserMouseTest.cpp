@@ -41,8 +41,8 @@ TEST_F(MainWindowTest, right_clicks_open_no_menu_while_an_html_view_has_the_focu
     MainWindow *w = OpenMainWindow();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QTextBrowser *banner = w->ui->广告_超文本浏览框;
-    QListWidget *floor = w->ui->房间列表框1;
+    QTextBrowser *banner = w->FormForTests()->广告_超文本浏览框;
+    QListWidget *floor = w->FormForTests()->房间列表框1;
     RightClickRecorder bannerRecorder;
     banner->viewport()->installEventFilter(&bannerRecorder);
     QSignalSpy floorMenu(floor, &QWidget::customContextMenuRequested);

@@ -55,9 +55,9 @@ TEST_F(MainWindowTest, each_call_button_plays_its_own_announcement_once)
     SetSoundPlayedHook([&played](StoredSound sound) { played << sound; });
     MainWindow *w = OpenMainWindow();
 
-    QTest::mouseClick(w->ui->呼叫保洁, Qt::LeftButton);
-    QTest::mouseClick(w->ui->呼叫服务员, Qt::LeftButton);
-    QTest::mouseClick(w->ui->呼叫主管, Qt::LeftButton);
+    QTest::mouseClick(w->FormForTests()->呼叫保洁, Qt::LeftButton);
+    QTest::mouseClick(w->FormForTests()->呼叫服务员, Qt::LeftButton);
+    QTest::mouseClick(w->FormForTests()->呼叫主管, Qt::LeftButton);
     SetSoundPlayedHook({});
 
     EXPECT_EQ(played,

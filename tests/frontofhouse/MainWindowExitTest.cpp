@@ -14,7 +14,7 @@ TEST_F(MainWindowTest, exit_question_ends_on_ok_and_returns_on_cancel)
         std::function<void()> ask;
     };
     const Path paths[] = {
-        {"menu 退出系统", [w] { w->ui->退出系统菜单项->trigger(); }},
+        {"menu 退出系统", [w] { w->FormForTests()->退出系统菜单项->trigger(); }},
         {"tool-bar entry 21", [w] { w->ToolbarEntry(21)->trigger(); }},
     };
     for (const Path &path : paths) {

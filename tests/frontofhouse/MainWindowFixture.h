@@ -63,7 +63,7 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
-    QString BannerText() const { return window->ui->广告_超文本浏览框->toPlainText(); }
+    QString BannerText() const { return window->FormForTests()->广告_超文本浏览框->toPlainText(); }
 
     TempRunFolder run;
     ScriptedDialogs dialogs;

@@ -21,7 +21,7 @@ struct LayoutCase
 TEST_F(MainWindowTest, resizing_moves_only_the_floor_the_panel_and_the_tool_bar)
 {
     MainWindow *w = OpenMainWindow();
-    Ui::MainWindow *ui = w->ui;
+    Ui::MainWindow *ui = w->FormForTests();
     const QRect banner = ui->外形框4->geometry();
     const QRect goods = ui->商品明细表->geometry();
     const QRect misc = ui->杂项外形框->geometry();

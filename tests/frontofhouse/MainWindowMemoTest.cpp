@@ -29,7 +29,7 @@ TEST_F(MainWindowTest, memo_of_several_lines_survives_config_ini_in_gbk)
     const QString memo
         = QStringLiteral("明天进货：啤酒 2 箱\n可乐 3 箱\n\n路径 C:\\new\\table 不要改");
     MainWindow *w = OpenMainWindow();
-    w->ui->备忘录编辑框->setPlainText(memo);
+    w->FormForTests()->备忘录编辑框->setPlainText(memo);
 
     const QByteArray bytes = ReadBytes(run.File(QStringLiteral("Config.ini")));
     EXPECT_TRUE(bytes.contains(ToGbk(QStringLiteral("[备忘录]"))));
@@ -40,7 +40,7 @@ TEST_F(MainWindowTest, memo_of_several_lines_survives_config_ini_in_gbk)
 
     window.reset();
     w = OpenMainWindow();
-    EXPECT_EQ(w->ui->备忘录编辑框->toPlainText(), memo);
+    EXPECT_EQ(w->FormForTests()->备忘录编辑框->toPlainText(), memo);
     EXPECT_EQ(ReadMemo(), memo);
 }
 
@@ -59,7 +59,8 @@ TEST_F(MainWindowTest, memo_is_empty_without_file_section_or_key)
             WriteBytes(path, content);
         first = false;
         MainWindow *w = OpenMainWindow();
-        EXPECT_EQ(w->ui->备忘录编辑框->toPlainText(), QString()) << content.toStdString();
+        EXPECT_EQ(w->FormForTests()->备忘录编辑框->toPlainText(), QString())
+            << content.toStdString();
         // Opening the window does not write the memo back.
         EXPECT_EQ(ReadBytes(path), content);
         window.reset();
@@ -70,12 +71,12 @@ TEST_F(MainWindowTest, memo_with_blanks_at_its_ends_comes_back_byte_for_byte_aft
 {
     const QString memo = QStringLiteral("  \u3000记得关煤气 \n\t第二行：明早 8 点进货\t  ");
     MainWindow *w = OpenMainWindow();
-    w->ui->备忘录编辑框->setPlainText(memo);
+    w->FormForTests()->备忘录编辑框->setPlainText(memo);
     const QByteArray stored = ReadBytes(run.File(QStringLiteral("Config.ini")));
 
     window.reset();
     w = OpenMainWindow();
-    EXPECT_EQ(w->ui->备忘录编辑框->toPlainText().toUtf8(), memo.toUtf8());
+    EXPECT_EQ(w->FormForTests()->备忘录编辑框->toPlainText().toUtf8(), memo.toUtf8());
     EXPECT_EQ(ReadMemo().toUtf8(), memo.toUtf8());
     EXPECT_EQ(ReadBytes(run.File(QStringLiteral("Config.ini"))), stored);
 }

@@ -70,7 +70,7 @@ TEST_P(PermissionTest, disables_exactly_the_denied_menu_items_and_tool_bar_entri
     std::set<QAction *> governed;
     for (int flag = 1; flag <= permissionItemCount; ++flag) {
         const bool denied = c.deniedFlags.count(flag) > 0;
-        if (QAction *item = MenuItemOf(w->ui, flag)) {
+        if (QAction *item = MenuItemOf(w->FormForTests(), flag)) {
             EXPECT_EQ(IsLeftEnabled(item), !denied) << "menu item of flag " << flag;
             governed.insert(item);
         }
@@ -82,10 +82,11 @@ TEST_P(PermissionTest, disables_exactly_the_denied_menu_items_and_tool_bar_entri
     }
     // Nothing else is ever disabled: 退出系统, 帮助文档, the pop-up and tray menus, the other
     // tool-bar entries.
-    QList<QAction *> others = w->ui->工具条1->actions();
-    for (QMenu *menu :
-         {w->ui->系统设置菜单, w->ui->基本信息菜单, w->ui->会员管理菜单, w->ui->库存管理菜单,
-          w->ui->清台菜单, w->ui->管理员菜单, w->ui->帮助文档菜单, w->ui->托盘菜单})
+    QList<QAction *> others = w->FormForTests()->工具条1->actions();
+    for (QMenu *menu : {w->FormForTests()->系统设置菜单, w->FormForTests()->基本信息菜单,
+                        w->FormForTests()->会员管理菜单, w->FormForTests()->库存管理菜单,
+                        w->FormForTests()->清台菜单, w->FormForTests()->管理员菜单,
+                        w->FormForTests()->帮助文档菜单, w->FormForTests()->托盘菜单})
         others += menu->actions();
     for (QAction *action : others) {
         if (!governed.count(action)) {

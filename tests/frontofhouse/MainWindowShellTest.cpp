@@ -48,15 +48,15 @@ TEST_F(MainWindowTest, has_the_menus_of_the_form_in_order_with_two_hidden_pop_up
     MainWindow *w = OpenMainWindow();
 
     QStringList titles;
-    for (QAction *action : w->ui->菜单栏->actions())
+    for (QAction *action : w->FormForTests()->菜单栏->actions())
         titles << action->text();
     EXPECT_EQ(titles,
               QStringList({"系统设置(&S)", "基本信息(&J)", "会员管理(&H)", "库存管理(&K)",
                            "管理员(&G)", "帮助文档"}));
-    EXPECT_FALSE(w->ui->压缩数据库菜单项->isVisible());
-    EXPECT_FALSE(w->ui->罚金菜单项->isVisible());
+    EXPECT_FALSE(w->FormForTests()->压缩数据库菜单项->isVisible());
+    EXPECT_FALSE(w->FormForTests()->罚金菜单项->isVisible());
     QStringList tableMenu;
-    for (QAction *action : w->ui->清台菜单->actions())
+    for (QAction *action : w->FormForTests()->清台菜单->actions())
         tableMenu << action->text();
     EXPECT_EQ(tableMenu,
               QStringList({"换台", "清台", "打印", "闲置状态", "预留状态", "停用状态", "罚金"}));
@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, has_the_menus_of_the_form_in_order_with_two_hidden_pop_up
 TEST_F(MainWindowTest, tool_bar_has_24_entries_with_captions_tooltips_and_pictures)
 {
     MainWindow *w = OpenMainWindow();
-    ASSERT_EQ(w->ui->工具条1->actions().size(), 24);
+    ASSERT_EQ(w->FormForTests()->工具条1->actions().size(), 24);
 
     struct Entry
     {
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, tool_bar_has_24_entries_with_captions_tooltips_and_pictur
             EXPECT_TRUE(action->icon().availableSizes().contains(QSize(32, 32))) << entry.index;
         }
     }
-    EXPECT_EQ(w->ui->工具条1->iconSize(), QSize(32, 32));
+    EXPECT_EQ(w->FormForTests()->工具条1->iconSize(), QSize(32, 32));
 }
 
 TEST_F(MainWindowTest, keeps_the_units_that_the_floor_and_the_table_operations_use_out_of_sight)
@@ -110,19 +110,21 @@ TEST_F(MainWindowTest, keeps_the_units_that_the_floor_and_the_table_operations_u
     MainWindow *w = OpenMainWindow();
 
     for (QWidget *unit : std::initializer_list<QWidget *>{
-             w->ui->清空桌台, w->ui->换台按钮, w->ui->补打票据按钮, w->ui->罚金按钮, w->ui->编辑框1,
-             w->ui->流水编号, w->ui->隐藏座号列表框, w->ui->超级列表框1})
+             w->FormForTests()->清空桌台, w->FormForTests()->换台按钮,
+             w->FormForTests()->补打票据按钮, w->FormForTests()->罚金按钮,
+             w->FormForTests()->编辑框1, w->FormForTests()->流水编号,
+             w->FormForTests()->隐藏座号列表框, w->FormForTests()->超级列表框1})
         EXPECT_FALSE(unit->isVisible()) << unit->objectName().toStdString();
-    EXPECT_EQ(w->ui->隐藏座号列表框->columnCount(), 8);
-    EXPECT_EQ(w->ui->超级列表框1->columnCount(), 4);
-    EXPECT_EQ(w->ui->商品明细表->columnCount(), 5);
-    EXPECT_EQ(w->ui->房间列表框1->viewMode(), QListView::IconMode);
-    EXPECT_EQ(w->ui->刷新按钮->text(), QStringLiteral("刷   新"));
-    EXPECT_EQ(w->ui->呼叫服务员->text(), QStringLiteral("呼服务员"));
+    EXPECT_EQ(w->FormForTests()->隐藏座号列表框->columnCount(), 8);
+    EXPECT_EQ(w->FormForTests()->超级列表框1->columnCount(), 4);
+    EXPECT_EQ(w->FormForTests()->商品明细表->columnCount(), 5);
+    EXPECT_EQ(w->FormForTests()->房间列表框1->viewMode(), QListView::IconMode);
+    EXPECT_EQ(w->FormForTests()->刷新按钮->text(), QStringLiteral("刷   新"));
+    EXPECT_EQ(w->FormForTests()->呼叫服务员->text(), QStringLiteral("呼服务员"));
     // The first table of the floor is selected at start.
-    EXPECT_EQ(w->ui->标签1->text(), QStringLiteral("1"));
-    EXPECT_EQ(w->ui->选择夹1->count(), 1);
-    EXPECT_EQ(w->ui->选择夹1->tabText(0), QStringLiteral("消息提示"));
+    EXPECT_EQ(w->FormForTests()->标签1->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->FormForTests()->选择夹1->count(), 1);
+    EXPECT_EQ(w->FormForTests()->选择夹1->tabText(0), QStringLiteral("消息提示"));
 }
 
 TEST_F(MainWindowTest, tray_icon_has_its_tooltip_five_sizes_and_the_three_entry_menu)
@@ -133,7 +135,7 @@ TEST_F(MainWindowTest, tray_icon_has_its_tooltip_five_sizes_and_the_three_entry_
 
     EXPECT_EQ(tray->toolTip(), QStringLiteral("自助餐管理系统"));
     EXPECT_EQ(tray->icon().availableSizes().size(), 5);
-    ASSERT_EQ(tray->contextMenu(), w->ui->托盘菜单);
+    ASSERT_EQ(tray->contextMenu(), w->FormForTests()->托盘菜单);
     const QList<QAction *> entries = tray->contextMenu()->actions();
     ASSERT_EQ(entries.size(), 4);
     EXPECT_EQ(entries[0]->text(), QStringLiteral("显示窗口 &X"));
@@ -185,7 +187,8 @@ TEST_F(MainWindowTest, tool_bar_entries_without_a_window_answer_with_their_messa
     }
 
     // With a seat row the reprint itself answers, from the panel's vacant table.
-    w->ui->隐藏座号列表框->setCurrentItem(w->ui->隐藏座号列表框->topLevelItem(0));
+    w->FormForTests()->隐藏座号列表框->setCurrentItem(
+        w->FormForTests()->隐藏座号列表框->topLevelItem(0));
     dialogs.ClearMessages();
     w->ToolbarClicked(4);
     EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("当前就是空台，无法打印"));
@@ -194,7 +197,7 @@ TEST_F(MainWindowTest, tool_bar_entries_without_a_window_answer_with_their_messa
 TEST_F(MainWindowTest, compact_menu_item_reports_that_there_is_no_such_function)
 {
     MainWindow *w = OpenMainWindow();
-    w->ui->压缩数据库菜单项->trigger();
+    w->FormForTests()->压缩数据库菜单项->trigger();
 
     ASSERT_EQ(dialogs.Messages().size(), 1);
     EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("没有此功能"));

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(MemberDeskWindows, the_member_window_opens_not_modal_from_menu_and_tool_bar)
 {
-    window->ui->开卡菜单项->trigger();
+    window->FormForTests()->开卡菜单项->trigger();
     MemberWindow *member = FindOpenWindow<MemberWindow>();
     ASSERT_NE(member, nullptr);
     EXPECT_TRUE(member->isVisible());
@@ -52,13 +52,13 @@ TEST_F(MemberDeskWindows, the_member_window_opens_not_modal_from_menu_and_tool_b
 
 TEST_F(MemberDeskWindows, the_modal_windows_open_from_their_menu_items_and_tool_bar_entries)
 {
-    EXPECT_EQ(ModalTitle([this] { window->ui->换卡补卡菜单项->trigger(); }),
+    EXPECT_EQ(ModalTitle([this] { window->FormForTests()->换卡补卡菜单项->trigger(); }),
               QStringLiteral("会员换卡"));
     EXPECT_EQ(ModalTitle([this] { window->ToolbarClicked(7); }), QStringLiteral("会员换卡"));
-    EXPECT_EQ(ModalTitle([this] { window->ui->积分兑换菜单项->trigger(); }),
+    EXPECT_EQ(ModalTitle([this] { window->FormForTests()->积分兑换菜单项->trigger(); }),
               QStringLiteral("会员积分兑换"));
     EXPECT_EQ(ModalTitle([this] { window->ToolbarClicked(8); }), QStringLiteral("会员积分兑换"));
-    EXPECT_EQ(ModalTitle([this] { window->ui->奖品管理菜单项->trigger(); }),
+    EXPECT_EQ(ModalTitle([this] { window->FormForTests()->奖品管理菜单项->trigger(); }),
               QStringLiteral("积分兑换奖品管理窗口"));
     EXPECT_EQ(FindOpenWindow<CardChangeWindow>(), nullptr);
     EXPECT_EQ(FindOpenWindow<PointsRedemptionWindow>(), nullptr);

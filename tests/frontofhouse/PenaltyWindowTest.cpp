@@ -18,7 +18,7 @@ protected:
         PutTableThreeInUse();
         OpenMainWindow();
         Select(3);
-        window->ui->罚金菜单项->trigger();
+        window->FormForTests()->罚金菜单项->trigger();
         return FindOpenWindow<PenaltyWindow>();
     }
 
@@ -91,8 +91,8 @@ TEST_F(PenaltyWindowTest, left_open_across_a_refresh_and_another_selection_close
     EXPECT_EQ(Status(5), QStringLiteral("使用中"));
     EXPECT_EQ(BillRow(QStringLiteral("2024050002")), QStringLiteral("90|10"));
     // The panel goes on showing table 5.
-    EXPECT_EQ(window->ui->流水->text(), QStringLiteral("2024050002"));
-    EXPECT_EQ(window->ui->合计金额->text(), QStringLiteral("90"));
+    EXPECT_EQ(window->FormForTests()->流水->text(), QStringLiteral("2024050002"));
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("90"));
 }
 
 TEST_F(PenaltyWindowTest, a_failed_bill_statement_changes_nothing_and_keeps_the_window)

@@ -105,7 +105,7 @@ protected:
     // Selects a table on the floor, as a click on its picture does.
     void SelectOnFloor(const QString &tableNumber)
     {
-        QListWidget *floor = window->ui->房间列表框1;
+        QListWidget *floor = window->FormForTests()->房间列表框1;
         for (int row = 0; row < floor->count(); ++row) {
             if (floor->item(row)->text() == tableNumber) {
                 floor->setCurrentRow(row);
@@ -118,8 +118,8 @@ protected:
     void ShowVisitOnPanel()
     {
         SelectOnFloor(QStringLiteral("3"));
-        ASSERT_EQ(window->ui->流水->text(), serial);
-        ASSERT_EQ(window->ui->合计金额->text(), QStringLiteral("130"));
+        ASSERT_EQ(window->FormForTests()->流水->text(), serial);
+        ASSERT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("130"));
     }
 
     // Opens the purchase window by the floor's double-click on table 3 and hands it to the
@@ -222,8 +222,8 @@ TEST_F(PurchaseWindowTest, purchase_with_member_raises_bill_table_points_and_low
     EXPECT_EQ(
         Value(QStringLiteral("SELECT 消费积分 || '/' || 消费次数 || '/' || 消费金额 FROM 会员")),
         QStringLiteral("30.0/2/120.0"));
-    EXPECT_EQ(window->ui->合计金额->text(), QStringLiteral("150"));
-    EXPECT_EQ(Column(window->ui->商品明细表, 1),
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("150"));
+    EXPECT_EQ(Column(window->FormForTests()->商品明细表, 1),
               (QStringList{QStringLiteral("雪碧"), QStringLiteral("可乐")}));
     EXPECT_EQ(TextPrinterJobCount(), jobsBefore + 1);
 }
@@ -266,8 +266,8 @@ TEST_F(PurchaseWindowTest, purchase_ticket_prints_this_purchase_with_the_capture
     RunPurchaseWindow([&](PurchaseWindow *purchase) {
         AddTwentyOfDrinks(purchase);
         // The panel moves on to another table meanwhile: the ticket keeps the captured visit.
-        window->ui->流水->setText(QStringLiteral("2024050009"));
-        window->ui->开始时间->setText(QString());
+        window->FormForTests()->流水->setText(QStringLiteral("2024050009"));
+        window->FormForTests()->开始时间->setText(QString());
         EXPECT_EQ(PurchaseTicketText(purchase->PurchaseTicket(), settings), expected);
         purchase->close();
     });
@@ -405,7 +405,7 @@ TEST_F(PurchaseWindowTest, window_keeps_its_visit_when_the_floor_moves_on)
                                    "(SELECT * FROM 桌台 WHERE 编号 IN (1, 3) ORDER BY 编号)")),
               QStringLiteral("1:,3:150"));
     // The panel shows table 1 now: its total is not this visit's.
-    EXPECT_EQ(window->ui->合计金额->text(), QString());
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QString());
 }
 
 TEST_F(PurchaseWindowTest, double_click_on_another_table_is_refused_naming_the_open_one)
@@ -463,7 +463,7 @@ TEST_F(PurchaseWindowTest, table_cleared_while_the_window_is_open_refuses_the_pu
     EXPECT_EQ(dialogs.Messages()[0].title, QStringLiteral("购买失败"));
     EXPECT_TRUE(dialogs.Messages()[0].text.contains(QStringLiteral("已清台或换台")));
     EXPECT_EQ(DumpSaleTables(), afterClearing);
-    EXPECT_EQ(window->ui->合计金额->text(), QStringLiteral("130"));
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("130"));
 }
 
 TEST_F(PurchaseWindowTest, second_press_while_settling_does_nothing)
@@ -500,7 +500,7 @@ TEST_F(PurchaseWindowTest, a_double_click_after_a_purchase_opens_the_window_at_o
     ASSERT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("购买成功")});
 
     // No other click, no refresh: the floor still knows the selected table.
-    QListWidget *floor = window->ui->房间列表框1;
+    QListWidget *floor = window->FormForTests()->房间列表框1;
     ASSERT_EQ(floor->currentItem() ? floor->currentItem()->text() : QString(), QStringLiteral("3"));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QPoint where = floor->visualItemRect(floor->currentItem()).center();

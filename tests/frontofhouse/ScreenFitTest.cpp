@@ -173,9 +173,9 @@ TEST_F(ScreenFitChild, sales_path)
     }
 
     MainWindow *w = OpenMainWindow();
-    w->ui->房间列表框1->setCurrentRow(4); // the panel shows the visit of table 5
+    w->FormForTests()->房间列表框1->setCurrentRow(4); // the panel shows the visit of table 5
     ExpectInside(w, "main");
-    ExpectCaptionsWhole(w->ui->外形框1, "panel");
+    ExpectCaptionsWhole(w->FormForTests()->外形框1, "panel");
     // Where the screen has room the window keeps its size and place; elsewhere it reflows.
     if (available.height() >= 791 + 50 + 4) {
         EXPECT_FALSE(w->isMaximized());
@@ -187,11 +187,11 @@ TEST_F(ScreenFitChild, sales_path)
     EXPECT_TRUE(w->statusBar()->isVisible());
     EXPECT_TRUE(available.contains(
         QRect(w->statusBar()->mapToGlobal(QPoint(0, 0)), w->statusBar()->size())));
-    EXPECT_TRUE(available.contains(
-        QRect(w->ui->刷新按钮->mapToGlobal(QPoint(0, 0)), w->ui->刷新按钮->size())));
+    EXPECT_TRUE(available.contains(QRect(w->FormForTests()->刷新按钮->mapToGlobal(QPoint(0, 0)),
+                                         w->FormForTests()->刷新按钮->size())));
 
     // Open table 3 with three goods lines, each through the keypad.
-    w->ui->房间列表框1->setCurrentRow(2);
+    w->FormForTests()->房间列表框1->setCurrentRow(2);
     w->TableListDoubleClicked();
     OpenTableWindow *openTable = OpenTableWindow::Instance();
     ExpectInside(openTable, "open-table");
@@ -217,7 +217,7 @@ TEST_F(ScreenFitChild, sales_path)
     RunDeferredDeletes();
 
     // Goods for the occupied table 5 through the purchase window.
-    w->ui->房间列表框1->setCurrentRow(4);
+    w->FormForTests()->房间列表框1->setCurrentRow(4);
     w->TableListDoubleClicked();
     auto *purchase = FindOpenWindow<PurchaseWindow>();
     ExpectInside(purchase, "purchase");

@@ -96,11 +96,11 @@ TEST_F(StockAlarmStartup, menus_and_tool_bar_open_the_goods_and_stock_alarm_wind
 {
     OpenMainWindow();
     ASSERT_EQ(FindOpenWindow<StockAlarmWindow>(), nullptr);
-    window->ui->库存报警菜单项->trigger();
+    window->FormForTests()->库存报警菜单项->trigger();
     ASSERT_NE(FindOpenWindow<StockAlarmWindow>(), nullptr);
     EXPECT_TRUE(FindOpenWindow<StockAlarmWindow>()->isVisible());
 
-    window->ui->商品管理菜单项->trigger();
+    window->FormForTests()->商品管理菜单项->trigger();
     GoodsWindow *goods = FindOpenWindow<GoodsWindow>();
     ASSERT_NE(goods, nullptr);
     EXPECT_TRUE(goods->isVisible());

@@ -25,11 +25,11 @@ protected:
     // The cashier picks the table on the floor.
     void Select(int number)
     {
-        QTreeWidget *seats = window->ui->隐藏座号列表框;
+        QTreeWidget *seats = window->FormForTests()->隐藏座号列表框;
         for (int row = 0; row < seats->topLevelItemCount(); ++row) {
             if (seats->topLevelItem(row)->text(1) == QString::number(number)) {
-                window->ui->房间列表框1->setCurrentRow(-1);
-                window->ui->房间列表框1->setCurrentRow(row);
+                window->FormForTests()->房间列表框1->setCurrentRow(-1);
+                window->FormForTests()->房间列表框1->setCurrentRow(row);
                 return;
             }
         }
@@ -59,7 +59,7 @@ protected:
     // The panel's visit fields, in the order the clear empties them.
     QStringList PanelVisit() const
     {
-        const Ui::MainWindow &ui = *window->ui;
+        const Ui::MainWindow &ui = *window->FormForTests();
         return {ui.合计金额->text(), ui.押金->text(),     ui.流水->text(),
                 ui.开始时间->text(), ui.流水编号->text(), ui.编辑框1->text()};
     }

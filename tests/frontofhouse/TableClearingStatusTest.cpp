@@ -29,11 +29,11 @@ protected:
     {
         switch (change) {
         case Change::Disable:
-            return window->ui->停用状态菜单项;
+            return window->FormForTests()->停用状态菜单项;
         case Change::Reserve:
-            return window->ui->预留状态菜单项;
+            return window->FormForTests()->预留状态菜单项;
         case Change::Release:
-            return window->ui->闲置状态菜单项;
+            return window->FormForTests()->闲置状态菜单项;
         }
         return nullptr;
     }
@@ -63,8 +63,9 @@ TEST_P(StatusChange, follows_the_status_the_panel_shows)
         EXPECT_EQ(dialogs.Messages()[0].style, MessageStyle::Information);
     }
     // The floor and the selected table's panel show the stored status at once.
-    EXPECT_EQ(window->ui->隐藏座号列表框->topLevelItem(5)->text(2), QString::fromUtf8(c.after));
-    EXPECT_EQ(window->ui->标签2->text(), QString::fromUtf8(c.after));
+    EXPECT_EQ(window->FormForTests()->隐藏座号列表框->topLevelItem(5)->text(2),
+              QString::fromUtf8(c.after));
+    EXPECT_EQ(window->FormForTests()->标签2->text(), QString::fromUtf8(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StatusChange,
@@ -93,11 +94,11 @@ TEST_F(TableClearingTest, a_disabled_table_is_released_at_once_from_the_panel_it
     OpenMainWindow();
     Select(6);
     window->DisableTable();
-    EXPECT_EQ(window->ui->标签2->text(), QStringLiteral("停用中"));
+    EXPECT_EQ(window->FormForTests()->标签2->text(), QStringLiteral("停用中"));
     window->ReleaseTable();
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.LastMessage().toStdString();
     EXPECT_EQ(Status(6), QStringLiteral("虚席以待"));
-    EXPECT_EQ(window->ui->标签2->text(), QStringLiteral("虚席以待"));
+    EXPECT_EQ(window->FormForTests()->标签2->text(), QStringLiteral("虚席以待"));
 }
 
 TEST_F(TableClearingTest, a_status_change_on_a_stale_panel_writes_nothing)

@@ -25,9 +25,9 @@ TEST_P(ClearingAVisit, vacates_the_table_and_gives_the_deposit_back_on_the_bill)
     PutTableThreeInUse(QString::fromUtf8(GetParam().status), QString::fromUtf8(GetParam().deposit));
     OpenMainWindow();
     Select(3);
-    ASSERT_EQ(window->ui->合计金额->text(), QStringLiteral("158"));
+    ASSERT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("158"));
 
-    window->ui->清台菜单项->trigger();
+    window->FormForTests()->清台菜单项->trigger();
 
     ASSERT_EQ(dialogs.Messages().size(), 1);
     EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("清台成功"));
@@ -35,10 +35,10 @@ TEST_P(ClearingAVisit, vacates_the_table_and_gives_the_deposit_back_on_the_bill)
     EXPECT_EQ(BillRow(), QString::fromUtf8(GetParam().billAfter));
     EXPECT_EQ(TableRow(3), vacantRow);
     EXPECT_EQ(PanelVisit(), QStringList(6, QString()));
-    EXPECT_EQ(window->ui->商品明细表->topLevelItemCount(), 0);
-    EXPECT_EQ(window->ui->超级列表框1->topLevelItemCount(), 0);
+    EXPECT_EQ(window->FormForTests()->商品明细表->topLevelItemCount(), 0);
+    EXPECT_EQ(window->FormForTests()->超级列表框1->topLevelItemCount(), 0);
     // The floor shows the table vacant again.
-    const QTreeWidgetItem *seat = window->ui->隐藏座号列表框->topLevelItem(2);
+    const QTreeWidgetItem *seat = window->FormForTests()->隐藏座号列表框->topLevelItem(2);
     ASSERT_NE(seat, nullptr);
     EXPECT_EQ(seat->text(2), QStringLiteral("虚席以待"));
 }
@@ -54,7 +54,7 @@ TEST_F(TableClearingTest, a_repeated_clear_is_refused_and_leaves_the_closed_bill
     PutTableThreeInUse();
     OpenMainWindow();
     Select(3);
-    window->ui->清台菜单项->trigger();
+    window->FormForTests()->清台菜单项->trigger();
     ASSERT_EQ(BillRow(), QStringLiteral("138|"));
     dialogs.ClearMessages();
 
@@ -75,7 +75,7 @@ TEST_F(TableClearingTest, a_clear_does_not_touch_a_table_that_holds_another_visi
     // Closed and reopened elsewhere while the panel still shows the old visit.
     Exec(QStringLiteral("UPDATE 桌台 SET 流水编号 = '2024050002' WHERE 桌号 = 3"));
 
-    window->ui->清台菜单项->trigger();
+    window->FormForTests()->清台菜单项->trigger();
 
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("清台失败")});
     EXPECT_EQ(Status(3), QStringLiteral("使用中"));
@@ -108,7 +108,7 @@ TEST_P(ClearFailing, leaves_table_bill_and_panel_as_they_were)
     const QStringList panelBefore = PanelVisit().mid(0, 5);
     RefuseUpdatesOf(QString::fromUtf8(GetParam().failingTable));
 
-    window->ui->清台菜单项->trigger();
+    window->FormForTests()->清台菜单项->trigger();
 
     ASSERT_EQ(dialogs.Messages().size(), 1);
     EXPECT_EQ(dialogs.Messages()[0].text, QString::fromUtf8(GetParam().message));

@@ -22,7 +22,8 @@ TEST_F(TableFloor, the_clock_ticks_every_second_and_refreshes_at_second_00)
     SetTable(4, TableReserved);
     now = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 0));
     window->MonitorTimerTick();
-    EXPECT_EQ(window->ui->当前时间标签->text(), QStringLiteral("2024年03月05日09时07分00秒"));
+    EXPECT_EQ(window->FormForTests()->当前时间标签->text(),
+              QStringLiteral("2024年03月05日09时07分00秒"));
     EXPECT_EQ(Picture(4), 3);
     EXPECT_EQ(SeatList()->topLevelItem(3)->text(2), TableReserved);
 
@@ -31,7 +32,8 @@ TEST_F(TableFloor, the_clock_ticks_every_second_and_refreshes_at_second_00)
         now = QDateTime(QDate(2024, 3, 5), QTime(9, 7, second));
         window->MonitorTimerTick();
     }
-    EXPECT_EQ(window->ui->当前时间标签->text(), QStringLiteral("2024年03月05日09时07分59秒"));
+    EXPECT_EQ(window->FormForTests()->当前时间标签->text(),
+              QStringLiteral("2024年03月05日09时07分59秒"));
     EXPECT_EQ(Picture(6), 0);
 
     now = QDateTime(QDate(2024, 3, 5), QTime(9, 8, 0));
@@ -43,7 +45,7 @@ TEST_F(TableFloor, the_refresh_button_and_a_sale_rebuild_the_floor)
 {
     OpenMainWindow();
     SetTable(2, TableInUse, StartedAgo(60));
-    QTest::mouseClick(window->ui->刷新按钮, Qt::LeftButton);
+    QTest::mouseClick(window->FormForTests()->刷新按钮, Qt::LeftButton);
     EXPECT_EQ(Picture(2), 1);
 
     SetTable(3, TableInUse, StartedAgo(60));
@@ -64,7 +66,7 @@ TEST_F(TableFloor, double_click_on_a_disabled_table_only_tells_the_cashier)
     QTest::mouseClick(TableList()->viewport(), Qt::LeftButton, {}, CentreOf(TableList(), table6));
     QTest::mouseDClick(TableList()->viewport(), Qt::LeftButton, {}, CentreOf(TableList(), table6));
 
-    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("6"));
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("6"));
     ASSERT_EQ(dialogs.Messages().size(), 1);
     EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("桌子停用中请改变当前状态在尝试"));
     EXPECT_EQ(dialogs.Messages()[0].style, 64);
@@ -111,11 +113,11 @@ TEST_F(TableFloor, right_click_selects_the_table_under_the_mouse_and_opens_the_t
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, TableList()->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(TableList()->viewport(), &event);
 
-    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("3"));
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("3"));
     EXPECT_EQ(TableList()->currentItem(), TableItem(3));
     EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(2)->text(0));
-    EXPECT_TRUE(window->ui->清台菜单->isVisible());
-    window->ui->清台菜单->hide();
+    EXPECT_TRUE(window->FormForTests()->清台菜单->isVisible());
+    window->FormForTests()->清台菜单->hide();
 }
 
 TEST_F(TableFloor, a_refresh_does_not_start_again_while_its_connection_message_waits)

@@ -77,10 +77,10 @@ protected:
                                {name, serial}));
     }
 
-    QListWidget *TableList() const { return window->ui->房间列表框1; }
-    QTreeWidget *SeatList() const { return window->ui->隐藏座号列表框; }
-    QTreeWidget *BillRowList() const { return window->ui->超级列表框1; }
-    QTreeWidget *GoodsList() const { return window->ui->商品明细表; }
+    QListWidget *TableList() const { return window->FormForTests()->房间列表框1; }
+    QTreeWidget *SeatList() const { return window->FormForTests()->隐藏座号列表框; }
+    QTreeWidget *BillRowList() const { return window->FormForTests()->超级列表框1; }
+    QTreeWidget *GoodsList() const { return window->FormForTests()->商品明细表; }
 
     // The TableList row that shows a table number, or nullptr.
     QListWidgetItem *TableItem(int number) const
@@ -100,7 +100,7 @@ protected:
 
     void SelectTableOnFloor(int number) { TableList()->setCurrentItem(TableItem(number)); }
 
-    QString MessageArea() const { return window->ui->消息提示编辑框->toPlainText(); }
+    QString MessageArea() const { return window->FormForTests()->消息提示编辑框->toPlainText(); }
 
     static QStringList Column(const QTreeWidget *list, int column)
     {

@@ -30,8 +30,8 @@ protected:
 
 TEST_F(TableFloorSelection, the_window_opens_on_the_first_table)
 {
-    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("1"));
-    EXPECT_EQ(window->ui->标签2->text(), TableVacant);
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("1"));
+    EXPECT_EQ(window->FormForTests()->标签2->text(), TableVacant);
     EXPECT_EQ(floorSelection.selectedTableId, QStringLiteral("1"));
     EXPECT_TRUE(floorSelection.valid);
     EXPECT_EQ(TableList()->count(), 12);
@@ -43,15 +43,15 @@ TEST_F(TableFloorSelection, a_table_in_use_shows_its_visit_bill_and_goods)
     SelectTableOnFloor(5);
 
     EXPECT_EQ(SeatList()->currentItem(), SeatList()->topLevelItem(4));
-    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("5"));
-    EXPECT_EQ(window->ui->标签2->text(), TableInUse);
-    EXPECT_EQ(window->ui->开始时间->text(), StartedAgo(125 * 60));
-    EXPECT_EQ(window->ui->流水->text(), serial5);
-    EXPECT_EQ(window->ui->流水编号->text(), serial5);
-    EXPECT_EQ(window->ui->押金->text(), QStringLiteral("30"));
-    EXPECT_EQ(window->ui->已用时标签->text(), QStringLiteral("2小时5分钟"));
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("5"));
+    EXPECT_EQ(window->FormForTests()->标签2->text(), TableInUse);
+    EXPECT_EQ(window->FormForTests()->开始时间->text(), StartedAgo(125 * 60));
+    EXPECT_EQ(window->FormForTests()->流水->text(), serial5);
+    EXPECT_EQ(window->FormForTests()->流水编号->text(), serial5);
+    EXPECT_EQ(window->FormForTests()->押金->text(), QStringLiteral("30"));
+    EXPECT_EQ(window->FormForTests()->已用时标签->text(), QStringLiteral("2小时5分钟"));
     EXPECT_EQ(window->elapsedTimeText, QStringLiteral("2小时5分钟"));
-    EXPECT_EQ(window->ui->合计金额->text(), QStringLiteral("158"));
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("158"));
     EXPECT_EQ(Column(BillRowList(), 1), QStringList{"3"});
     EXPECT_EQ(Column(GoodsList(), 1), QStringList({"啤酒", "可乐"}));
     EXPECT_EQ(GoodsList()->topLevelItem(0)->text(2), QStringLiteral("6"));
@@ -83,20 +83,20 @@ TEST_F(TableFloorSelection, a_vacant_table_empties_the_elapsed_time_bill_and_goo
     SelectTableOnFloor(5);
     SelectTableOnFloor(2);
 
-    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("2"));
-    EXPECT_EQ(window->ui->已用时标签->text(), QString());
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("2"));
+    EXPECT_EQ(window->FormForTests()->已用时标签->text(), QString());
     EXPECT_EQ(window->elapsedTimeText, QStringLiteral("0小时0分钟"));
     EXPECT_EQ(BillRowList()->topLevelItemCount(), 0);
     EXPECT_EQ(GoodsList()->topLevelItemCount(), 0);
     EXPECT_EQ(floorSelection.selectedBillId, QString());
-    EXPECT_EQ(window->ui->合计金额->text(), QString());
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QString());
 }
 
 TEST_F(TableFloorSelection, selection_survives_a_minute_refresh_and_the_panel_reads_it_again)
 {
     SelectTableOnFloor(5);
     const FloorSelection before = floorSelection;
-    ASSERT_EQ(window->ui->合计金额->text(), QStringLiteral("158"));
+    ASSERT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("158"));
     SetTable(5, TableReserved); // changed at another till meanwhile
 
     window->RefreshFloor();
@@ -104,10 +104,10 @@ TEST_F(TableFloorSelection, selection_survives_a_minute_refresh_and_the_panel_re
     EXPECT_EQ(TableList()->count(), 12);
     EXPECT_EQ(Picture(5), 3);
     EXPECT_EQ(TableList()->currentRow(), 4);
-    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("5"));
-    EXPECT_EQ(window->ui->标签2->text(), TableReserved);
-    EXPECT_EQ(window->ui->合计金额->text(), QString());
-    EXPECT_EQ(window->ui->已用时标签->text(), QString());
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("5"));
+    EXPECT_EQ(window->FormForTests()->标签2->text(), TableReserved);
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QString());
+    EXPECT_EQ(window->FormForTests()->已用时标签->text(), QString());
     EXPECT_EQ(GoodsList()->topLevelItemCount(), 0);
     EXPECT_EQ(floorSelection.selectedTableId, before.selectedTableId);
     EXPECT_EQ(floorSelection.selectedBillId, QString());
@@ -124,7 +124,7 @@ TEST_F(TableFloorSelection, focus_coming_back_after_a_refresh_selects_no_other_t
     QCoreApplication::sendEvent(TableList(), &focusIn);
 
     EXPECT_EQ(TableList()->currentRow(), 4);
-    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("5"));
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("5"));
     EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(4)->text(0));
 }
 
@@ -152,7 +152,7 @@ TEST_F(TableFloor, both_lists_follow_the_key_order_of_the_tables)
     EXPECT_EQ(Column(SeatList(), 1), QStringList({"9", "2", "5"}));
 
     TableList()->setCurrentRow(1);
-    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("2"));
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("2"));
     EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(1)->text(0));
 }
 
@@ -166,11 +166,11 @@ TEST_F(TableFloor, a_serial_matches_only_itself_whatever_wildcards_it_holds)
     OpenMainWindow();
     for (const QString &serial : serials) {
         SCOPED_TRACE(serial.toStdString());
-        window->ui->流水编号->setText(serial);
+        window->FormForTests()->流水编号->setText(serial);
         EXPECT_EQ(Column(BillRowList(), 2), QStringList{QStringLiteral("price of ") + serial});
         EXPECT_EQ(Column(GoodsList(), 1), QStringList{QStringLiteral("goods of ") + serial});
     }
-    window->ui->流水编号->clear();
+    window->FormForTests()->流水编号->clear();
     EXPECT_EQ(BillRowList()->topLevelItemCount(), 0);
     EXPECT_EQ(GoodsList()->topLevelItemCount(), 0);
 }

@@ -48,7 +48,7 @@ TEST_F(TableFloor, time_out_rules_at_chosen_moments)
         const QString start = c.secondsAgo == -1 ? noDateTime : StartedAgo(c.secondsAgo);
         SetTable(5, c.status, start, QStringLiteral("2024030001"));
         currentSettings.diningTimeLimitHours = c.limitHours;
-        window->ui->消息提示编辑框->setPlainText(QStringLiteral("旧消息"));
+        window->FormForTests()->消息提示编辑框->setPlainText(QStringLiteral("旧消息"));
         sounds.clear();
 
         window->RefreshTableListAndTimeouts();

@@ -88,7 +88,7 @@ TEST_F(TableNumbers, opens_from_the_menu_and_the_tool_bar)
     Open()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(Open(), nullptr);
-    window->ui->桌号管理菜单项->trigger();
+    window->FormForTests()->桌号管理菜单项->trigger();
     ASSERT_NE(Open(), nullptr);
     EXPECT_TRUE(Open()->isVisible());
 
@@ -122,8 +122,8 @@ TEST_F(TableNumbers, adds_a_vacant_table_and_reopens_with_an_empty_box)
     EXPECT_EQ(FloorNumbers(), QStringList({"10", "21", "1"}));
     EXPECT_EQ(FloorStatus(1), QStringLiteral("虚席以待"));
     Select(1);
-    EXPECT_EQ(window->ui->标签1->text(), QStringLiteral("1"));
-    EXPECT_EQ(window->ui->标签2->text(), QStringLiteral("虚席以待"));
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("1"));
+    EXPECT_EQ(window->FormForTests()->标签2->text(), QStringLiteral("虚席以待"));
 }
 
 TEST_F(TableNumbers, refuses_empty_duplicate_and_numbers_outside_1_to_9999)
@@ -191,7 +191,7 @@ TEST_P(TableNumbersWithVisit, deleting_a_table_that_holds_a_visit_is_refused)
     EXPECT_EQ(DumpVisitTables(), before);
     EXPECT_EQ(Open(), open.data());
     EXPECT_TRUE(floorSelection.valid);
-    EXPECT_EQ(window->ui->流水->text(), QStringLiteral("2024050001"));
+    EXPECT_EQ(window->FormForTests()->流水->text(), QStringLiteral("2024050001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, TableNumbersWithVisit, ::testing::Values("使用中", "超时了"));
@@ -201,7 +201,7 @@ TEST_F(TableNumbers, deleting_the_selected_table_empties_the_panel_and_voids_the
     Exec(QStringLiteral("UPDATE 桌台 SET 状态 = '预留中' WHERE 桌号 = 21"));
     Exec(QStringLiteral("INSERT INTO 账单 (桌号, 价格, 流水编号) VALUES ('21', '60', '')"));
     Select(21);
-    ASSERT_EQ(window->ui->标签2->text(), QStringLiteral("预留中"));
+    ASSERT_EQ(window->FormForTests()->标签2->text(), QStringLiteral("预留中"));
     SelectEntry(QStringLiteral("21"));
     Delete();
 
@@ -209,10 +209,10 @@ TEST_F(TableNumbers, deleting_the_selected_table_empties_the_panel_and_voids_the
     EXPECT_EQ(Numbers(), QStringList{QStringLiteral("10")});
     EXPECT_EQ(Dump(QStringLiteral("账单")).size(), 1); // bills stay
     EXPECT_FALSE(floorSelection.valid);
-    EXPECT_EQ(window->ui->标签1->text(), QString());
-    EXPECT_EQ(window->ui->标签2->text(), QString());
-    EXPECT_EQ(window->ui->房间列表框1->currentRow(), -1);
-    EXPECT_EQ(window->ui->隐藏座号列表框->currentItem(), nullptr);
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QString());
+    EXPECT_EQ(window->FormForTests()->标签2->text(), QString());
+    EXPECT_EQ(window->FormForTests()->房间列表框1->currentRow(), -1);
+    EXPECT_EQ(window->FormForTests()->隐藏座号列表框->currentItem(), nullptr);
     EXPECT_EQ(FloorNumbers(), QStringList{QStringLiteral("10")});
 }
 
