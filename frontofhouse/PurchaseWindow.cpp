@@ -12,7 +12,7 @@
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/MemberLookup.h"
 #include "frontofhouse/PickedGoods.h"
-#include "frontofhouse/PurchaseKeypad.h"
+#include "frontofhouse/QuantityKeypad.h"
 #include "frontofhouse/TableTitle.h"
 #include "frontofhouse/TicketPrinting.h"
 #include "platform/DatabaseUnits.h"

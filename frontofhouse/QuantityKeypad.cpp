@@ -1,5 +1,8 @@
 #include "frontofhouse/QuantityKeypad.h"
 
+#include "ui_OpenTableKeypad.h"
+#include "ui_PurchaseKeypad.h"
+
 #include "data/NumberText.h"
 #include "frontofhouse/DetailList.h"
 #include "platform/MessageBox.h"
@@ -9,8 +12,35 @@
 #include <QRegularExpressionValidator>
 
 namespace {
+
 constexpr qint64 largestQuantity = 9999;
+
+template<class Form> QuantityKeypadStyle StyleOf();
+
+template<> QuantityKeypadStyle StyleOf<Ui::PurchaseKeypad>()
+{
+    return {&purchasePickedGoods, QStringLiteral("亲请输入数量噢！"), true};
+}
+
+template<> QuantityKeypadStyle StyleOf<Ui::OpenTableKeypad>()
+{
+    return {&openTablePickedGoods, QStringLiteral("亲请输入数量噢"), false};
+}
+
 } // namespace
+
+template<class Form>
+FormKeypad<Form>::FormKeypad(QWidget *salesWindow, KeypadTarget target)
+    : QuantityKeypad(salesWindow, std::move(target), StyleOf<Form>()), ui(std::make_unique<Form>())
+{
+    ui->setupUi(this);
+    ConnectKeypad(ui->编辑框1, ui->确定);
+}
+
+template<class Form> FormKeypad<Form>::~FormKeypad() = default;
+
+template class FormKeypad<Ui::PurchaseKeypad>;
+template class FormKeypad<Ui::OpenTableKeypad>;
 
 QuantityKeypad::QuantityKeypad(QWidget *salesWindow, KeypadTarget target, QuantityKeypadStyle style)
     : QDialog(salesWindow), target(std::move(target)), style(std::move(style))

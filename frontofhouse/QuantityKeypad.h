@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QAbstractButton;
 class QLineEdit;
 
@@ -39,6 +41,30 @@ private:
     QuantityKeypadStyle style;
 };
 
+// One keypad class over its form: the purchase window's (title "增加商品", goods picked last
+// in purchasePickedGoods) and the open-table window's (title "开台增加商品",
+// openTablePickedGoods); each exists at most once.
+template<class Form> class FormKeypad final : public QuantityKeypad
+{
+public:
+    // Shows the keypad beside its sales window, not modal; a second load brings the open one
+    // to the front.
+    static FormKeypad *Load(QWidget *salesWindow, KeypadTarget target);
+    static FormKeypad *Instance() { return FindOpenWindow<FormKeypad>(); }
+    FormKeypad(QWidget *salesWindow, KeypadTarget target);
+    ~FormKeypad() override;
+
+private:
+    std::unique_ptr<Form> ui;
+};
+
+namespace Ui {
+class PurchaseKeypad;
+class OpenTableKeypad;
+} // namespace Ui
+using PurchaseKeypad = FormKeypad<Ui::PurchaseKeypad>;
+using OpenTableKeypad = FormKeypad<Ui::OpenTableKeypad>;
+
 // Shows the keypad K, not modal; it exists at most once, so a second load brings the open
 // one to the front as it is.
 template<class K> K *LoadQuantityKeypad(QWidget *salesWindow, KeypadTarget target)
@@ -51,4 +77,10 @@ template<class K> K *LoadQuantityKeypad(QWidget *salesWindow, KeypadTarget targe
     K *keypad = LoadWindow<K>(salesWindow, std::move(target));
     keypad->show();
     return keypad;
+}
+
+template<class Form>
+FormKeypad<Form> *FormKeypad<Form>::Load(QWidget *salesWindow, KeypadTarget target)
+{
+    return LoadQuantityKeypad<FormKeypad>(salesWindow, std::move(target));
 }

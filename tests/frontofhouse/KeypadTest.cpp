@@ -1,7 +1,7 @@
 #include "OpenTableFixture.h"
 
 #include "frontofhouse/DetailList.h"
-#include "frontofhouse/PurchaseKeypad.h"
+#include "frontofhouse/QuantityKeypad.h"
 #include "platform/MessageBox.h"
 
 namespace {

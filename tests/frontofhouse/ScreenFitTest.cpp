@@ -5,8 +5,8 @@
 #include "support/FloorRows.h"
 
 #include "frontofhouse/LoginWindow.h"
-#include "frontofhouse/PurchaseKeypad.h"
 #include "frontofhouse/PurchaseWindow.h"
+#include "frontofhouse/QuantityKeypad.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowPlacement.h"
 #include "platform/Windows.h"
