@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DatabaseRows.h"
 #include "support/QtPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRunFolder.h"
@@ -20,7 +21,7 @@
 
 // A new database, scripted dialogs, a clock standing at a chosen moment, a signed-in cashier and
 // an owner widget for the windows; a connection of the test's own to check what was written.
-class BackOfficeTest : public ::testing::Test
+class BackOfficeTest : public ::testing::Test, public DatabaseRows
 {
 protected:
     void SetUp() override
@@ -36,32 +37,11 @@ protected:
     {
         owner.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        sharedDatabase.记录集1.Close();
-        sharedDatabase.会员记录集.Close();
-        sharedDatabase.数据库连接1.Close();
-        sharedDatabase.结算数据库连接.Close();
-        sharedDatabase.会员数据库连接.Close();
+        CloseSharedUnits();
         db.Close();
         DatabaseConnection::ClosePhysicalFile(databasePath);
         SetClockForTests({});
         currentUser = SignedInUser{};
-    }
-
-    void Exec(const QString &sql, const QVariantList &parameters = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
-    }
-
-    // The first column of each row, as text, joined with "|".
-    QString Values(const QString &sql, const QVariantList &parameters = {})
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        EXPECT_TRUE(rows.Open(sql, parameters)) << rows.LastError().toStdString();
-        QStringList texts;
-        for (; !rows.EndOfData(); rows.Next())
-            texts << rows.ReadText(rows.ColumnNames().value(0));
-        return texts.join(QLatin1Char('|'));
     }
 
     qint64 AddMember(const QString &card, const QString &name, double points = 0,
@@ -74,14 +54,6 @@ protected:
                  "'1985-06-07 00:00:00', '110101198506070021', 4, 250.5, ?, ?, "
                  "'2023-01-02 10:00:00')"),
              {card, name, points, redeemed});
-        return db.LastInsertId();
-    }
-
-    qint64 AddPrize(const QString &name, qint64 points, qint64 takenIn = 0, qint64 givenOut = 0)
-    {
-        Exec(QStringLiteral("INSERT INTO 奖品 (奖品名称, 所需积分, 入库数量, 发出数量) "
-                            "VALUES (?, ?, ?, ?)"),
-             {name, points, takenIn, givenOut});
         return db.LastInsertId();
     }
 
@@ -100,7 +72,6 @@ protected:
 
     TempRunFolder run;
     QString databasePath;
-    DatabaseConnection db;
     ScriptedDialogs dialogs;
     QDateTime now{QDate(2024, 3, 5), QTime(18, 30, 5)};
     std::unique_ptr<QWidget> owner;

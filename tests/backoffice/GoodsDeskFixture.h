@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DatabaseRows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRunFolder.h"
 
@@ -17,7 +18,7 @@
 // A new database in a fresh run folder with the shared units and the settings loaded (as the
 // main window leaves them), scripted dialogs, a connection of the test's own and the clock
 // at 2024-03-05 09:30. The windows named in TearDown are closed after each test.
-class GoodsDeskTest : public ::testing::Test
+class GoodsDeskTest : public ::testing::Test, public DatabaseRows
 {
 protected:
     void SetUp() override
@@ -35,11 +36,7 @@ protected:
                 DestroyWindow(window);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        sharedDatabase.记录集1.Close();
-        sharedDatabase.会员记录集.Close();
-        sharedDatabase.数据库连接1.Close();
-        sharedDatabase.结算数据库连接.Close();
-        sharedDatabase.会员数据库连接.Close();
+        CloseSharedUnits();
         db.Close();
         SetClockForTests({});
         currentSettings = Settings{};
@@ -55,23 +52,6 @@ protected:
                                {name, price, quantity, unit, pinyin, supplier, phone}));
     }
 
-    QStringList StoredGoods()
-    {
-        QStringList rows;
-        Recordset goods;
-        goods.Bind(&db);
-        goods.Open(QStringLiteral("商品"));
-        for (; !goods.EndOfData(); goods.Next()) {
-            QStringList fields;
-            for (const char *column :
-                 {"商品名称", "商品价格", "数量", "单位", "拼音", "提供商姓名", "提供商电话"})
-                fields << goods.ReadText(QString::fromUtf8(column));
-            rows << fields.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
-
     TempRunFolder run;
     ScriptedDialogs dialogs;
-    DatabaseConnection db;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DatabaseRows.h"
+#include "support/QtPrinting.h"
 #include "support/TempRunFolder.h"
 
 #include "data/Configuration.h"
@@ -8,7 +10,7 @@
 #include <gtest/gtest.h>
 
 // A run folder with a new database and a connection of the test's own on it.
-class OfficeDatabaseTest : public ::testing::Test
+class OfficeDatabaseTest : public ::testing::Test, public DatabaseRows
 {
 protected:
     void SetUp() override
@@ -19,26 +21,33 @@ protected:
 
     void TearDown() override { db.Close(); }
 
-    void Exec(const QString &sql, const QVariantList &parameters = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
-    }
-
-    // The first column of the first row of a query, as text.
-    QString Value(const QString &sql, const QVariantList &parameters = {})
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(sql, parameters) || rows.EndOfData())
-            return {};
-        return rows.ReadText(rows.ColumnNames().value(0));
-    }
-
-    int Count(const QString &table)
-    {
-        return Value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    }
-
     TempRunFolder run;
-    DatabaseConnection db;
+};
+
+// The same, letting go of the database file after each test, with members and prizes to add.
+class OfficeDatabase : public OfficeDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        databasePath = DatabaseFilePath();
+        OfficeDatabaseTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        OfficeDatabaseTest::TearDown();
+        DatabaseConnection::ClosePhysicalFile(databasePath);
+    }
+
+    qint64 AddMember(const QString &card, const QString &name, double points = 0,
+                     double redeemed = 0)
+    {
+        Exec(QStringLiteral("INSERT INTO 会员 (卡号, 姓名, 消费积分, 已兑积分, 消费次数, 消费金额, "
+                            "注册时间) VALUES (?, ?, ?, ?, 4, 250.5, '2023-01-02 10:00:00')"),
+             {card, name, points, redeemed});
+        return db.LastInsertId();
+    }
+
+    QString databasePath;
 };

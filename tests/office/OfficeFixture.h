@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OfficeDatabaseFixture.h"
+
 #include "support/TempRunFolder.h"
 
 #include "data/Configuration.h"
@@ -11,13 +13,12 @@
 
 // A new database in a fresh run folder, a connection to it, the clock standing at
 // 2024-03-05 09:30 and the alarm quantity of the new installation ("5").
-class OfficeTest : public ::testing::Test
+class OfficeTest : public OfficeDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        run.CreateDatabase();
-        ASSERT_TRUE(db.Connect(DatabaseFilePath(), TempRunFolder::TestDatabasePassword()));
+        OfficeDatabaseTest::SetUp();
         SetClockForTests([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 30)); });
         currentSettings = Settings{};
         currentSettings.stockAlarmQuantity = QStringLiteral("5");
@@ -26,7 +27,7 @@ protected:
 
     void TearDown() override
     {
-        db.Close();
+        OfficeDatabaseTest::TearDown();
         SetClockForTests({});
         currentSettings = Settings{};
     }
@@ -43,23 +44,6 @@ protected:
             << db.LastError().toStdString();
     }
 
-    // The 商品 rows as "name|price|quantity|unit|pinyin|supplier|phone", in key order.
-    QStringList StoredGoods()
-    {
-        QStringList rows;
-        Recordset goods;
-        goods.Bind(&db);
-        goods.Open(QStringLiteral("商品"));
-        for (; !goods.EndOfData(); goods.Next()) {
-            QStringList fields;
-            for (const char *column :
-                 {"商品名称", "商品价格", "数量", "单位", "拼音", "提供商姓名", "提供商电话"})
-                fields << goods.ReadText(QString::fromUtf8(column));
-            rows << fields.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
-
     QString KeyOf(const QString &name)
     {
         Recordset goods;
@@ -67,7 +51,4 @@ protected:
         goods.Open(QStringLiteral("SELECT 编号 FROM 商品 WHERE 商品名称 = ?"), {name});
         return goods.ReadText(QStringLiteral("编号"));
     }
-
-    TempRunFolder run;
-    DatabaseConnection db;
 };

@@ -1,4 +1,4 @@
-#include "OfficeDatabase.h"
+#include "OfficeDatabaseFixture.h"
 
 #include "office/Prizes.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/Database.h"
-#include "data/SharedDatabase.h"
+#include "support/DatabaseRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,43 +20,10 @@ inline QTreeWidgetItem *GoodsRowNamed(const QTreeWidget *list, const QString &na
     return nullptr;
 }
 
-// Rows a test puts into or reads from its database through its own connection `db`, which
-// the fixture opens and closes.
-class FloorRows
+// The rows of the floor and the sales a test puts into or reads from its database.
+class FloorRows : public DatabaseRows
 {
 protected:
-    void Exec(const QString &sql, const QVariantList &parameters = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
-    }
-
-    // The first column of the first row, or the empty text.
-    QString Value(const QString &sql, const QVariantList &parameters = {})
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(sql, parameters) || rows.EndOfData())
-            return {};
-        return rows.ReadText(rows.ColumnNames().value(0));
-    }
-
-    // Every row of a table as text, for before/after comparisons.
-    QStringList Dump(const QString &table)
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(table))
-            return {QStringLiteral("cannot open ") + table};
-        QStringList dump;
-        for (; !rows.EndOfData(); rows.Next()) {
-            QStringList cells;
-            for (const QString &column : rows.ColumnNames())
-                cells << rows.ReadText(column);
-            dump << cells.join(QLatin1Char('|'));
-        }
-        return dump;
-    }
-
     // Each table a sale writes, its name followed by its rows.
     QStringList DumpSaleTables()
     {
@@ -102,19 +68,4 @@ protected:
              {card, name, points, visits, spending});
         return QString::number(db.LastInsertId());
     }
-
-    // Closes `db` and the program's shared connections and record sets, then lets go of the
-    // database file, so that the next test starts on a new one.
-    void CloseEveryConnection(const QString &databasePath)
-    {
-        db.Close();
-        sharedDatabase.记录集1.Close();
-        sharedDatabase.会员记录集.Close();
-        sharedDatabase.数据库连接1.Close();
-        sharedDatabase.结算数据库连接.Close();
-        sharedDatabase.会员数据库连接.Close();
-        DatabaseConnection::ClosePhysicalFile(databasePath);
-    }
-
-    DatabaseConnection db;
 };
