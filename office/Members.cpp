@@ -75,15 +75,6 @@ std::optional<qint64> FirstMemberWithCard(DatabaseConnection &connection, const 
     return members.ReadWhole(QStringLiteral("id"));
 }
 
-bool ExecuteLogged(DatabaseConnection &connection, const char *what, const QString &sql,
-                   const QVariantList &parameters)
-{
-    if (connection.Execute(sql, parameters))
-        return true;
-    qCWarning(lcOffice) << what << "failed:" << connection.LastError();
-    return false;
-}
-
 } // namespace
 
 QString CardNumberCondition()

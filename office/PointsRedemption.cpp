@@ -22,8 +22,8 @@ bool ValidQuantity(const QString &text)
         && TextToWhole(text) < std::numeric_limits<qint32>::max();
 }
 
-bool ExecuteLogged(DatabaseConnection &connection, const char *what, const QString &sql,
-                   const QVariantList &parameters)
+bool ChangeOneRowLogged(DatabaseConnection &connection, const char *what, const QString &sql,
+                        const QVariantList &parameters)
 {
     if (connection.Execute(sql, parameters) && connection.ChangedRows() == 1)
         return true;
@@ -75,13 +75,14 @@ RedemptionResult RedeemPoints(DatabaseConnection &connection, const RedemptionRe
     }
     const qint64 quantity = TextToWhole(request.quantity);
     const bool written
-        = ExecuteLogged(connection, "member",
-                        QStringLiteral("UPDATE 会员 SET 已兑积分 = 已兑积分 + ? WHERE id = ?"),
-                        {points, member.id})
-        && ExecuteLogged(connection, "prize",
-                         QStringLiteral("UPDATE 奖品 SET 发出数量 = 发出数量 + ? WHERE id = ?"),
-                         {quantity, *request.prizeId})
-        && ExecuteLogged(
+        = ChangeOneRowLogged(connection, "member",
+                             QStringLiteral("UPDATE 会员 SET 已兑积分 = 已兑积分 + ? WHERE id = ?"),
+                             {points, member.id})
+        && ChangeOneRowLogged(
+              connection, "prize",
+              QStringLiteral("UPDATE 奖品 SET 发出数量 = 发出数量 + ? WHERE id = ?"),
+              {quantity, *request.prizeId})
+        && ChangeOneRowLogged(
               connection, "record",
               QStringLiteral("INSERT INTO 兑奖记录 (会员卡号, 奖品ID, 奖品数量, 发奖时间, "
                              "操作员, 折扣积分) VALUES (?, ?, ?, ?, ?, ?)"),

@@ -90,11 +90,10 @@ std::optional<qint64> StockInPrizeKind(DatabaseConnection &connection, std::opti
         return std::nullopt;
     }
     const qint64 amount = TextToWhole(amountText);
-    if (!connection.Execute(QStringLiteral("UPDATE 奖品 SET 入库数量 = 入库数量 + ? WHERE id = ?"),
-                            {amount, *id})) {
-        qCWarning(lcOffice) << "stock-in failed:" << connection.LastError();
+    if (!ExecuteLogged(connection, "stock-in",
+                       QStringLiteral("UPDATE 奖品 SET 入库数量 = 入库数量 + ? WHERE id = ?"),
+                       {amount, *id}))
         return std::nullopt;
-    }
     if (connection.ChangedRows() != 1) {
         qCWarning(lcOffice) << "stock-in: the prize is gone";
         return std::nullopt;
