@@ -4,11 +4,9 @@
 #include "data/DateTimeText.h"
 #include "data/NumberText.h"
 #include "office/OfficeLog.h"
+#include "office/ReportFile.h"
 #include "office/ReportTemplate.h"
 #include "platform/Clock.h"
-#include "platform/Gbk.h"
-
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -110,20 +108,11 @@ BillReportResult WriteReport(Recordset &bills, const QString &runFolder, const Q
     BillReportResult result;
     result.rows = ReadBillRows(bills);
     result.totals = SumBills(result.rows);
-    const QString path = BillReportPath(runFolder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcOffice) << "bill report: cannot write" << path << file.errorString();
-        result.status = BillReportStatus::FileFailed;
-        return result;
-    }
-    file.write(ToGbk(BillReportText(result.rows, result.totals, today)));
-    if (!file.commit()) {
-        qCWarning(lcOffice) << "bill report: cannot write" << path << file.errorString();
-        result.status = BillReportStatus::FileFailed;
-        return result;
-    }
-    result.status = BillReportStatus::Written;
+    result.status = WriteReportFile(BillReportPath(runFolder),
+                                    BillReportText(result.rows, result.totals, today),
+                                    "bill report: cannot write")
+        ? BillReportStatus::Written
+        : BillReportStatus::FileFailed;
     return result;
 }
 

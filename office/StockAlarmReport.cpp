@@ -4,12 +4,10 @@
 #include "data/DateTimeText.h"
 #include "data/Settings.h"
 #include "office/OfficeLog.h"
+#include "office/ReportFile.h"
 #include "office/ReportTemplate.h"
 #include "office/StockLevel.h"
 #include "platform/Clock.h"
-#include "platform/Gbk.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -100,16 +98,6 @@ bool BuildStockAlarmReport(DatabaseConnection &connection, const QString &runFol
     html += FillTemplate(footerTemplate,
                          {{QStringLiteral("报警时间"), DateText(CurrentDateTime().date())}});
 
-    const QString path = StockAlarmReportPath(runFolder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcOffice) << "stock-alarm report: cannot write" << path << file.errorString();
-        return false;
-    }
-    file.write(ToGbk(html));
-    if (!file.commit()) {
-        qCWarning(lcOffice) << "stock-alarm report: cannot write" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return WriteReportFile(StockAlarmReportPath(runFolder), html,
+                           "stock-alarm report: cannot write");
 }
