@@ -1,5 +1,6 @@
 #include "frontofhouse/LoginWindowFixture.h"
 #include "frontofhouse/MainWindowFixture.h"
+#include "support/DatabaseRows.h"
 
 #include "backoffice/PermissionWindow.h"
 #include "data/SharedDatabase.h"
@@ -81,7 +82,9 @@ public:
 
 // The main window (every right) with the accounts window open from its menu item; accounts
 // op1 (plain password "p1", type 经理, flags "1|1|") and admin.
-class PermissionWindowTest : public MainWindowTest, public PermissionWindowDriver
+class PermissionWindowTest : public MainWindowTest,
+                             public PermissionWindowDriver,
+                             public DatabaseRows
 {
 protected:
     void SetUp() override
@@ -105,28 +108,12 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    void Exec(const QString &sql, const QVariantList &parameters = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
-    }
-
-    QString Value(const QString &sql, const QVariantList &parameters = {})
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(sql, parameters) || rows.EndOfData())
-            return {};
-        return rows.ReadText(rows.ColumnNames().value(0));
-    }
-
     QString Stored(const QString &name, const char *column)
     {
         return Value(QStringLiteral("SELECT ") + QString::fromUtf8(column)
                          + QStringLiteral(" FROM 登陆表 WHERE 用户姓名 = ?"),
                      {name});
     }
-
-    DatabaseConnection db;
 };
 
 TEST_F(PermissionWindowTest, lists_every_account_with_the_icon_of_its_own_type)

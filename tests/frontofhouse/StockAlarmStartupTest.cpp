@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "support/DatabaseRows.h"
 
 #include "backoffice/GoodsWindow.h"
 #include "backoffice/StockAlarmWindow.h"
@@ -9,7 +10,7 @@ namespace {
 
 // The main window's start-up stock check and the menu and tool-bar entries of the goods and
 // stock-alarm windows.
-class StockAlarmStartup : public MainWindowTest
+class StockAlarmStartup : public MainWindowTest, public DatabaseRows
 {
 protected:
     void SetUp() override
@@ -28,11 +29,6 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    void Exec(const QString &sql, const QVariantList &values = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, values)) << db.LastError().toStdString();
-    }
-
     void AddGoods(const QString &name, const QString &quantity)
     {
         Exec(QStringLiteral(
@@ -49,8 +45,6 @@ protected:
         }
         return count;
     }
-
-    DatabaseConnection db;
 };
 
 TEST_F(StockAlarmStartup, opens_the_alarm_window_once_when_goods_are_low_and_the_prompt_is_on)
