@@ -37,8 +37,8 @@ bool AcceptsPenalty(const QString &status)
 
 } // namespace
 
-PenaltyWindow::PenaltyWindow(const VisitToClose &visit, const QString &billTotal, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::PenaltyWindow>()), visit(visit), billTotal(billTotal)
+PenaltyWindow::PenaltyWindow(const VisitToClose &visit, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::PenaltyWindow>()), visit(visit)
 {
     ui->setupUi(this);
     RemoveDefaultButtons(this);
@@ -123,7 +123,7 @@ void OpenPenaltyWindow(MainWindow &window)
         open = nullptr;
     }
     if (!open)
-        open = LoadWindow<PenaltyWindow>(visit, window.CurrentVisit().total, &window);
+        open = LoadWindow<PenaltyWindow>(visit, &window);
     open->show();
     open->raise();
     open->activateWindow();

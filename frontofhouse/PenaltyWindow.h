@@ -19,7 +19,7 @@ class PenaltyWindow : public QDialog
     Q_OBJECT
 
 public:
-    PenaltyWindow(const VisitToClose &visit, const QString &billTotal, QWidget *parent);
+    PenaltyWindow(const VisitToClose &visit, QWidget *parent);
     ~PenaltyWindow() override;
 
     void PenaltyWindowCreated();
@@ -32,7 +32,6 @@ private:
 
     std::unique_ptr<Ui::PenaltyWindow> ui;
     const VisitToClose visit;
-    const QString billTotal;
 };
 
 // The table menu's hidden entry 罚金 and the invisible button 罚金按钮: by the status of the

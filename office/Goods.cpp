@@ -1,21 +1,10 @@
 #include "office/Goods.h"
 
 #include "data/Database.h"
+#include "data/LiteralLike.h"
 #include "office/OfficeLog.h"
 
 namespace {
-
-// "%", "_" and the escape character itself taken literally, for "LIKE ? ESCAPE '\'".
-QString LiteralContainsPattern(const QString &text)
-{
-    QString pattern = QStringLiteral("%");
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return pattern + QLatin1Char('%');
-}
 
 QVector<GoodsRecord> ReadRows(Recordset &rows)
 {
@@ -67,7 +56,7 @@ std::optional<QVector<GoodsRecord>> SearchGoodsByPinyin(DatabaseConnection &conn
     rows.Bind(&connection);
     if (!rows.Open(QStringLiteral("SELECT * FROM 商品 WHERE 拼音 LIKE ? ESCAPE '\\' "
                                   "ORDER BY 编号"),
-                   {LiteralContainsPattern(text)})) {
+                   {ContainsLikePattern(text)})) {
         qCWarning(lcOffice) << "goods search failed:" << rows.LastError();
         return std::nullopt;
     }

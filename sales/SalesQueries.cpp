@@ -1,7 +1,7 @@
 #include "sales/SalesQueries.h"
 
 #include "data/Database.h"
-#include "sales/LiteralLike.h"
+#include "data/LiteralLike.h"
 #include "sales/SalesLog.h"
 
 namespace {

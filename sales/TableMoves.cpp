@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "data/FloorSelection.h"
-#include "sales/LiteralLike.h"
+#include "data/LiteralLike.h"
 #include "sales/TableStatus.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "sales/LiteralLike.h"
+#include "data/LiteralLike.h"
 
 QString EscapeLikeText(const QString &text)
 {
