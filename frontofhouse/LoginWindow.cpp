@@ -2,19 +2,14 @@
 
 #include "ui_LoginWindow.h"
 
-#include "data/Booleans.h"
 #include "data/Configuration.h"
 #include "data/DatabaseCheck.h"
-#include "data/PasswordHash.h"
 #include "data/SignedInUser.h"
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/PasswordNoticeWindow.h"
 #include "frontofhouse/VersionCheck.h"
-#include "office/Accounts.h"
-#include "platform/Cipher.h"
-#include "platform/IniFile.h"
+#include "office/SignIn.h"
 #include "platform/MessageBox.h"
-#include "platform/PrivateFile.h"
 #include "platform/ProgramExit.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowUtils.h"
@@ -23,7 +18,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
@@ -85,13 +79,8 @@ void LoginWindow::LoginWindowCreated()
         EndProgram();
         return;
     }
-    记录集1.Bind(&数据库连接1);
 
-    const QString iniPath = ConfigurationIniPath();
-    if (!QFile::exists(iniPath))
-        WritePrivateFile(iniPath, "\r\n"); // it will hold remembered passwords
-
-    ui->组合框_帐户->addItems(ReadIniSections(iniPath));
+    ui->组合框_帐户->addItems(RememberedAccounts(ConfigurationIniPath()));
     ui->组合框_帐户->setCurrentIndex(ui->组合框_帐户->count() > 0 ? 0 : -1);
 
     LoadRememberedLogin();
@@ -109,20 +98,12 @@ void LoginWindow::LoginWindowCreated()
 
 void LoginWindow::LoadRememberedLogin()
 {
-    const QString iniPath = ConfigurationIniPath();
-    const QString account = ui->组合框_帐户->currentText();
-
-    const QString stored = ReadIniValue(iniPath, account, QStringLiteral("密码"));
-    const std::optional<QString> password = stored.isEmpty()
-        ? std::optional<QString>()
-        : DecipherText(stored, configuration.rememberedPasswordKey);
-    ui->口令编辑框->setText(password.value_or(QString()));
-
-    const QString remembered = ReadIniValue(iniPath, account, QStringLiteral("记忆"));
-    if (remembered == trueText)
-        ui->选择框1->setChecked(true);
-    else if (remembered == falseText)
-        ui->选择框1->setChecked(false);
+    const RememberedLogin login
+        = ReadRememberedLogin(ConfigurationIniPath(), ui->组合框_帐户->currentText(),
+                              configuration.rememberedPasswordKey);
+    ui->口令编辑框->setText(login.password);
+    if (login.remember)
+        ui->选择框1->setChecked(*login.remember);
 }
 
 void LoginWindow::ClearRememberedLogin()
@@ -140,39 +121,11 @@ void LoginWindow::SubmitLogin()
         return;
     }
 
-    qint64 accountId = 0;
-    QString storedName;
-    QString storedPassword;
-    QString flagsText;
-    QString userType;
-    if (记录集1.Open(QStringLiteral("SELECT id, 用户姓名, 用户密码, 操作权限, 类型 FROM 登陆表 "
-                                    "WHERE 用户姓名 = ? ORDER BY id"),
-                     {account})
-        && !记录集1.EndOfData()) {
-        accountId = 记录集1.ReadWhole(QStringLiteral("id"));
-        storedName = 记录集1.ReadText(QStringLiteral("用户姓名"));
-        storedPassword = 记录集1.ReadText(QStringLiteral("用户密码"));
-        flagsText = 记录集1.ReadText(QStringLiteral("操作权限"));
-        userType = 记录集1.ReadText(QStringLiteral("类型"));
-    }
-    记录集1.Close();
-
-    if (account == storedName && PasswordMatches(password, storedPassword)) {
-        // A password an older database holds in the clear is hashed from now on.
-        if (!IsPasswordHash(storedPassword))
-            UpgradePlainPassword(数据库连接1, accountId, password);
-        currentUser.permissions = SplitPermissionFlags(flagsText);
-        currentUser.userType = userType;
-        currentUser.userName = storedName;
-
-        const bool remember = ui->选择框1->isChecked();
-        const QString iniPath = ConfigurationIniPath();
-        WriteIniValue(iniPath, account, QStringLiteral("帐户"), account);
-        WriteIniValue(iniPath, account, QStringLiteral("密码"),
-                      remember ? EncipherText(password, configuration.rememberedPasswordKey)
-                               : QString());
-        WriteIniValue(iniPath, account, QStringLiteral("记忆"), BooleanText(remember));
-
+    const std::optional<SignedInUser> user = SignIn(数据库连接1, account, password);
+    if (user) {
+        currentUser = *user;
+        RememberLogin(ConfigurationIniPath(), account, password, ui->选择框1->isChecked(),
+                      configuration.rememberedPasswordKey);
         hide();
         auto *mainWindow = new MainWindow;
         mainWindow->show();

@@ -53,7 +53,6 @@ private:
 
     std::unique_ptr<Ui::LoginWindow> ui;
     DatabaseConnection 数据库连接1;
-    Recordset 记录集1;
     quint8 loginFailureCount = 0;
     float remoteVersion = 0;
     QString localVersion;

@@ -1,0 +1,75 @@
+#include "office/SignIn.h"
+
+#include "data/Booleans.h"
+#include "data/Database.h"
+#include "data/PasswordHash.h"
+#include "office/Accounts.h"
+#include "office/OfficeLog.h"
+#include "platform/Cipher.h"
+#include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
+
+#include <QFile>
+
+namespace {
+
+const QString passwordKey = QStringLiteral("密码");
+const QString rememberKey = QStringLiteral("记忆");
+
+} // namespace
+
+std::optional<SignedInUser> SignIn(DatabaseConnection &connection, const QString &account,
+                                   const QString &password)
+{
+    Recordset rows;
+    rows.Bind(&connection);
+    if (!rows.Open(QStringLiteral("SELECT id, 用户姓名, 用户密码, 操作权限, 类型 FROM 登陆表 "
+                                  "WHERE 用户姓名 = ? ORDER BY id"),
+                   {account})) {
+        qCWarning(lcOffice) << "accounts not read for a sign-in:" << rows.LastError();
+        return std::nullopt;
+    }
+    if (rows.EndOfData())
+        return std::nullopt;
+
+    const QString storedName = rows.ReadText(QStringLiteral("用户姓名"));
+    const QString storedPassword = rows.ReadText(QStringLiteral("用户密码"));
+    if (storedName != account || !PasswordMatches(password, storedPassword))
+        return std::nullopt;
+
+    if (!IsPasswordHash(storedPassword))
+        UpgradePlainPassword(connection, rows.ReadWhole(QStringLiteral("id")), password);
+    return SignedInUser{storedName, rows.ReadText(QStringLiteral("类型")),
+                        SplitPermissionFlags(rows.ReadText(QStringLiteral("操作权限")))};
+}
+
+QStringList RememberedAccounts(const QString &iniPath)
+{
+    if (!QFile::exists(iniPath) && !WritePrivateFile(iniPath, "\r\n"))
+        qCWarning(lcOffice) << "could not create" << iniPath;
+    return ReadIniSections(iniPath);
+}
+
+RememberedLogin ReadRememberedLogin(const QString &iniPath, const QString &account,
+                                    const QString &key)
+{
+    RememberedLogin login;
+    const QString stored = ReadIniValue(iniPath, account, passwordKey);
+    if (!stored.isEmpty())
+        login.password = DecipherText(stored, key).value_or(QString());
+    const QString remembered = ReadIniValue(iniPath, account, rememberKey);
+    if (remembered == trueText || remembered == falseText)
+        login.remember = remembered == trueText;
+    return login;
+}
+
+void RememberLogin(const QString &iniPath, const QString &account, const QString &password,
+                   bool remember, const QString &key)
+{
+    const bool written = WriteIniValue(iniPath, account, QStringLiteral("帐户"), account)
+        && WriteIniValue(iniPath, account, passwordKey,
+                         remember ? EncipherText(password, key) : QString())
+        && WriteIniValue(iniPath, account, rememberKey, BooleanText(remember));
+    if (!written)
+        qCWarning(lcOffice) << "the sign-in of" << account << "was not remembered in" << iniPath;
+}
