@@ -59,21 +59,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void Exec(const QString &sql, const QVariantList &parameters = {})
-    {
-        ASSERT_TRUE(db.Execute(sql, parameters)) << db.LastError().toStdString();
-    }
-
-    // The first column of the first row, or the empty text.
-    QString Value(const QString &sql, const QVariantList &parameters = {})
-    {
-        Recordset rows;
-        rows.Bind(&db);
-        if (!rows.Open(sql, parameters) || rows.EndOfData())
-            return {};
-        return rows.ReadText(rows.ColumnNames().value(0));
-    }
-
     QString Setting(const QString &column)
     {
         return Value(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM 设置"));

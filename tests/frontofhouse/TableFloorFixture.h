@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowFixture.h"
+#include "support/DatabaseRows.h"
 
 #include "data/Database.h"
 #include "data/DateTimeText.h"
@@ -14,7 +15,7 @@
 
 // The main window on a new database (tables 1 to 12, all vacant), a clock that stands still
 // at a moment the test chooses, and the sounds asked for recorded.
-class TableFloor : public MainWindowTest
+class TableFloor : public MainWindowTest, public DatabaseRows
 {
 protected:
     void SetUp() override
@@ -41,40 +42,35 @@ protected:
     void SetTable(int number, const QString &status, const QString &start = {},
                   const QString &serial = {}, const QString &deposit = {})
     {
-        ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE 桌台 SET 状态 = ?, 时间 = ?, 流水编号 = ?, "
-                                              "押金 = ? WHERE 桌号 = ?"),
-                               {status, start, serial, deposit, number}))
-            << db.LastError().toStdString();
+        Exec(QStringLiteral("UPDATE 桌台 SET 状态 = ?, 时间 = ?, 流水编号 = ?, 押金 = ? "
+                            "WHERE 桌号 = ?"),
+             {status, start, serial, deposit, number});
     }
 
     // column names a 设置 column of the test's own choosing
     void SetSetting(const QString &column, const QString &value)
     {
-        ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE 设置 SET ") + column
-                                   + QStringLiteral(" = ? WHERE 编号 = 1"),
-                               {value}));
+        Exec(QStringLiteral("UPDATE 设置 SET ") + column + QStringLiteral(" = ? WHERE 编号 = 1"),
+             {value});
     }
 
     QString StoredStatus(int number)
     {
-        Recordset recordset;
-        recordset.Bind(&db);
-        recordset.Open(QStringLiteral("SELECT 状态 FROM 桌台 WHERE 桌号 = ?"), {number});
-        return recordset.ReadText(QStringLiteral("状态"));
+        return Value(QStringLiteral("SELECT 状态 FROM 桌台 WHERE 桌号 = ?"), {number});
     }
 
     void AddBill(const QString &serial, const QString &price, const QString &deposit = {})
     {
-        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 价格, 押金, 流水编号) "
-                                              "VALUES ('5', '3', ?, ?, ?)"),
-                               {price, deposit, serial}));
+        Exec(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 价格, 押金, 流水编号) "
+                            "VALUES ('5', '3', ?, ?, ?)"),
+             {price, deposit, serial});
     }
 
     void AddGoods(const QString &serial, const QString &name)
     {
-        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO 酒水账单 (商品名称, 商品价格, 数量, "
-                                              "单位, 流水编号) VALUES (?, '6', '2', '瓶', ?)"),
-                               {name, serial}));
+        Exec(QStringLiteral("INSERT INTO 酒水账单 (商品名称, 商品价格, 数量, 单位, 流水编号) "
+                            "VALUES (?, '6', '2', '瓶', ?)"),
+             {name, serial});
     }
 
     QListWidget *TableList() const { return window->FormForTests()->房间列表框1; }
@@ -112,6 +108,5 @@ protected:
 
     // Whole seconds, not second 00: the running monitoring timer never refreshes by itself.
     QDateTime now{QDate(2024, 3, 5), QTime(12, 0, 30)};
-    DatabaseConnection db;
     QVector<StoredSound> sounds;
 };
