@@ -77,7 +77,7 @@ PermissionWindow::~PermissionWindow() = default;
 void PermissionWindow::PermissionWindowCreated()
 {
     OpenDatabaseConnections();
-    sharedDatabase.记录集1.Open(QStringLiteral("登陆表"));
+    OpenAccounts(sharedDatabase.记录集1);
     FillUserList();
 }
 

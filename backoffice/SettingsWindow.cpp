@@ -44,10 +44,8 @@ void SettingsWindow::ConnectMirrors()
 void SettingsWindow::SettingsWindowCreated()
 {
     OpenDatabaseConnections();
-    Recordset &settingsRow = sharedDatabase.记录集1;
-    settingsRow.Open(QStringLiteral("设置"));
     FillPrinterList();
-    settingsWindowPrices = ReadSettingsPrices(settingsRow);
+    settingsWindowPrices = ReadSettingsPrices(sharedDatabase.记录集1);
 
     const Settings &s = currentSettings;
     ui->店名编辑框->setText(s.shopName);

@@ -1,5 +1,6 @@
 #include "data/Settings.h"
 
+#include "data/DataLog.h"
 #include "data/Database.h"
 
 Settings currentSettings;
@@ -40,4 +41,17 @@ Settings ReadSettings(const Recordset &recordset)
     settings.mailAttachBills = read(u"账单附件");
     settings.mailEnabled = read(u"是否开启邮件发送");
     return settings;
+}
+
+SettingsPrices ReadSettingsPrices(Recordset &recordset)
+{
+    SettingsPrices prices;
+    if (!recordset.Open(QStringLiteral("设置")))
+        qCWarning(lcData) << "the prices of the settings not read:" << recordset.LastError();
+    else if (!recordset.EndOfData())
+        prices = {recordset.ReadText(QStringLiteral("成人")),
+                  recordset.ReadText(QStringLiteral("儿童")),
+                  recordset.ReadText(QStringLiteral("押金"))};
+    recordset.Close();
+    return prices;
 }

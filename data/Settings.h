@@ -40,3 +40,16 @@ struct Settings
 Settings ReadSettings(const Recordset &recordset);
 
 extern Settings currentSettings;
+
+// 成人, 儿童 and 押金 as 设置 stores them, read afresh by the windows that open a visit or
+// edit the settings.
+struct SettingsPrices
+{
+    QString adultPrice; // 成人
+    QString childPrice; // 儿童
+    QString depositPerDiner; // 押金
+};
+
+// Opens 设置 on the recordset, reads the three prices of its row and closes it again; empty
+// texts when 设置 cannot be read or holds no row.
+SettingsPrices ReadSettingsPrices(Recordset &recordset);

@@ -4,6 +4,7 @@
 
 #include "data/FloorSelection.h"
 #include "data/NumberText.h"
+#include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/CheckoutWindow.h"
 #include "frontofhouse/DetailList.h"
@@ -130,12 +131,10 @@ OpenTableWindow::~OpenTableWindow() = default;
 void OpenTableWindow::OpenTableWindowCreated()
 {
     OpenDatabaseConnections();
-    Recordset &settings = sharedDatabase.记录集1;
-    settings.Open(QStringLiteral("设置"));
-    openTableAdultPrice = settings.ReadText(QStringLiteral("成人"));
-    openTableChildPrice = settings.ReadText(QStringLiteral("儿童"));
-    openTableDepositRate = settings.ReadText(QStringLiteral("押金"));
-    settings.Close();
+    const SettingsPrices prices = ReadSettingsPrices(sharedDatabase.记录集1);
+    openTableAdultPrice = prices.adultPrice;
+    openTableChildPrice = prices.childPrice;
+    openTableDepositRate = prices.depositPerDiner;
 
     ui->标签1->setText(QStringLiteral("成人") + openTableAdultPrice + QStringLiteral("元一位"));
     ui->标签2->setText(QStringLiteral("儿童") + openTableChildPrice + QStringLiteral("元一位"));

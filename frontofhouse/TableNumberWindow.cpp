@@ -8,6 +8,7 @@
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/SalesQueries.h"
 #include "sales/TableMoves.h"
 
 namespace {
@@ -41,7 +42,7 @@ TableNumberWindow::~TableNumberWindow() = default;
 void TableNumberWindow::TableNumberWindowCreated()
 {
     OpenDatabaseConnections();
-    sharedDatabase.记录集1.Open(QStringLiteral("桌台"));
+    OpenTables(sharedDatabase.记录集1);
     FillTableNumberList();
 }
 

@@ -94,6 +94,14 @@ QVector<bool> PermissionTicks(const QString &flagsText, int count)
     return ticks;
 }
 
+bool OpenAccounts(Recordset &accounts)
+{
+    if (accounts.Open(QStringLiteral("登陆表")))
+        return true;
+    qCWarning(lcOffice) << "accounts not listed:" << accounts.LastError();
+    return false;
+}
+
 AccountResult AddAccount(DatabaseConnection &connection, Recordset &lookup,
                          const AccountInput &account)
 {

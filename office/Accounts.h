@@ -32,6 +32,9 @@ QString PermissionFlagsText(const QVector<bool> &ticks);
 // other than 0 ticks its item; 0, an empty, non-numeric or missing member does not.
 QVector<bool> PermissionTicks(const QString &flagsText, int count);
 
+// Every 登陆表 row, in key order, for the accounts window to list.
+bool OpenAccounts(Recordset &accounts);
+
 // Inserts an account. The duplicate look-up runs on lookup (the shared recordset).
 AccountResult AddAccount(DatabaseConnection &connection, Recordset &lookup,
                          const AccountInput &account);

@@ -4,17 +4,6 @@
 #include "data/NumberText.h"
 #include "office/OfficeLog.h"
 
-SettingsPrices ReadSettingsPrices(const Recordset &recordset)
-{
-    SettingsPrices prices;
-    if (recordset.EndOfData())
-        return prices;
-    prices.adultPrice = recordset.ReadText(QStringLiteral("成人"));
-    prices.childPrice = recordset.ReadText(QStringLiteral("儿童"));
-    prices.depositPerDiner = recordset.ReadText(QStringLiteral("押金"));
-    return prices;
-}
-
 bool SaveSettingsRow(DatabaseConnection &connection, const Settings &values,
                      const SettingsPrices &prices)
 {

@@ -8,17 +8,6 @@
 class DatabaseConnection;
 class Recordset;
 
-// 成人, 儿童 and 押金 as the settings window reads them from 设置 itself.
-struct SettingsPrices
-{
-    QString adultPrice; // 成人
-    QString childPrice; // 儿童
-    QString depositPerDiner; // 押金
-};
-
-// The three prices of the recordset's current row; empty texts at end of data.
-SettingsPrices ReadSettingsPrices(const Recordset &recordset);
-
 // Writes the 27 columns of the 设置 row 编号 1 as given, unchecked and unconverted. The
 // prices come from prices, the rest from values. An empty mailPassword keeps the stored one,
 // because the window never shows it. False when the statement fails or finds no row.

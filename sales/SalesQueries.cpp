@@ -52,3 +52,8 @@ bool OpenGoodsLinesOfSerial(Recordset &goodsLines, const QString &serial)
                                   {EscapeLikeText(serial)}),
                   "the goods lines");
 }
+
+bool OpenTables(Recordset &tables)
+{
+    return Opened(tables, tables.Open(QStringLiteral("桌台")), "the tables");
+}

@@ -113,13 +113,16 @@ TEST_F(SettingsSave, reads_the_three_prices_of_the_current_row)
     Exec(QStringLiteral("UPDATE 设置 SET 成人 = '48', 儿童 = '', 押金 = '二十'"));
     Recordset row;
     row.Bind(&db);
-    ASSERT_TRUE(row.Open(QStringLiteral("设置")));
     const SettingsPrices prices = ReadSettingsPrices(row);
     EXPECT_EQ(prices.adultPrice, QStringLiteral("48"));
     EXPECT_EQ(prices.childPrice, QString());
     EXPECT_EQ(prices.depositPerDiner, QStringLiteral("二十"));
-    row.Close();
+    EXPECT_TRUE(row.EndOfData()) << "closed again";
+
+    Exec(QStringLiteral("DELETE FROM 设置"));
     EXPECT_EQ(ReadSettingsPrices(row).adultPrice, QString());
+    Exec(QStringLiteral("DROP TABLE 设置"));
+    EXPECT_EQ(ReadSettingsPrices(row).depositPerDiner, QString());
 }
 
 TEST(SettingsColour, the_stored_text_converts_to_a_truncated_colour_number)
