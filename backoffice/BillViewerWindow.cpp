@@ -24,6 +24,7 @@ BillViewerWindow::BillViewerWindow(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::BillViewerWindow>())
 {
     ui->setupUi(this);
+    move(50, 50);
     RemoveDefaultButtons(this);
     connect(ui->按钮3, &QPushButton::clicked, this, &BillViewerWindow::SearchBillsByDate);
     connect(ui->打印_按钮, &QPushButton::clicked, this, &BillViewerWindow::PrintBillReport);
@@ -45,7 +46,8 @@ void BillViewerWindow::BillViewerWindowCreated()
     ui->日期框1->setDate(today);
     ui->日期框2->setDate(today);
     OpenDatabaseConnections();
-    ShowBillReport(BuildTodaysBillReport(sharedDatabase.数据库连接1, runFolder));
+    ShowBillReport(BuildTodaysBillReport(sharedDatabase.数据库连接1, runFolder),
+                   !sharedDatabase.数据库连接1.IsOpen());
 }
 
 void BillViewerWindow::SearchBillsByDate()
@@ -54,7 +56,7 @@ void BillViewerWindow::SearchBillsByDate()
                                           ui->日期框1->date(), ui->日期框2->date()));
 }
 
-void BillViewerWindow::ShowBillReport(const BillReportResult &result)
+void BillViewerWindow::ShowBillReport(const BillReportResult &result, bool connectionReported)
 {
     ui->超级列表框1->clear();
     for (const BillReportRow &row : result.rows) {
@@ -71,8 +73,8 @@ void BillViewerWindow::ShowBillReport(const BillReportResult &result)
         return;
     case BillReportStatus::QueryFailed:
         ui->超文本浏览框1->ClearPage();
-        // A closed connection has been reported by its own message already.
-        if (sharedDatabase.数据库连接1.IsOpen())
+        // A search on a connection another window has closed meanwhile is reported here.
+        if (!connectionReported)
             ShowMessage(QStringLiteral("查询账单失败"), MessageStyle::Error, {}, this);
         return;
     }

@@ -31,7 +31,8 @@ public:
 private:
     // Fills the list and shows the page; a report that could not be read or written is not
     // shown, and bills that could not be read are reported.
-    void ShowBillReport(const BillReportResult &result);
+    // connectionReported: the connection failure has had its own message already.
+    void ShowBillReport(const BillReportResult &result, bool connectionReported = false);
 
     const std::unique_ptr<Ui::BillViewerWindow> ui;
 };

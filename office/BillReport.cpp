@@ -133,9 +133,10 @@ bool OpenTodaysBills(Recordset &bills, const QDate &today)
 
 bool OpenBillsBetween(Recordset &bills, const QDate &start, const QDate &end)
 {
-    const QString midnight = QStringLiteral(" 00:00:00");
+    // The start date alone sorts before every time of its day, so a 时间 stored as a date
+    // alone counts as its midnight at both ends.
     return bills.Open(QStringLiteral("SELECT * FROM 账单 WHERE 时间 BETWEEN ? AND ?"),
-                      {QString(StoredDate(start) + midnight), QString(StoredDate(end) + midnight)});
+                      {StoredDate(start), QString(StoredDate(end) + QStringLiteral(" 00:00:00"))});
 }
 
 QVector<BillReportRow> ReadBillRows(Recordset &bills)

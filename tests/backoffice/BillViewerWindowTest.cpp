@@ -78,6 +78,15 @@ protected:
 
     QString Page() const { return window->ReportView()->toPlainText(); }
 
+    void ExpectSearchReportedAsFailed()
+    {
+        Unit<QPushButton>("按钮3")->click();
+        EXPECT_EQ(dialogs.MessageTexts(), QStringList{"查询账单失败"});
+        EXPECT_EQ(dialogs.Messages().value(0).style, 16);
+        EXPECT_TRUE(ListRows().isEmpty());
+        EXPECT_TRUE(Page().isEmpty());
+    }
+
     TempRunFolder run;
     ScriptedDialogs dialogs;
     DatabaseConnection db;
@@ -87,6 +96,7 @@ protected:
 TEST_F(BillViewer, opens_on_todays_bills_newest_first)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("查看账单窗口"));
+    EXPECT_EQ(window->pos(), QPoint(50, 50));
     EXPECT_FALSE(window->isModal());
     EXPECT_EQ(window->parent(), nullptr);
     EXPECT_EQ(Unit<QDateEdit>("日期框1")->date(), QDate(2024, 3, 5));
@@ -126,13 +136,14 @@ TEST_F(BillViewer, every_search_shows_the_report_of_the_chosen_range)
 TEST_F(BillViewer, a_search_that_cannot_read_the_bills_says_so_and_shows_no_report)
 {
     ASSERT_TRUE(db.Execute(QStringLiteral("ALTER TABLE 账单 RENAME TO 旧账单")));
+    ExpectSearchReportedAsFailed();
+}
 
-    Unit<QPushButton>("按钮3")->click();
-
-    EXPECT_EQ(dialogs.MessageTexts(), QStringList{"查询账单失败"});
-    EXPECT_EQ(dialogs.Messages()[0].style, 16);
-    EXPECT_TRUE(ListRows().isEmpty());
-    EXPECT_TRUE(Page().isEmpty());
+TEST_F(BillViewer, a_search_on_a_connection_another_window_has_closed_says_so)
+{
+    // The member and card-change windows close the shared connection when they end.
+    sharedDatabase.数据库连接1.Close();
+    ExpectSearchReportedAsFailed();
 }
 
 TEST_F(BillViewer, the_buttons_send_the_views_commands)

@@ -293,6 +293,7 @@ TEST_F(BillReportTest, today_is_the_local_calendar_day_from_midnight_to_midnight
 TEST_F(BillReportTest, a_range_runs_from_the_start_dates_midnight_to_the_end_dates_midnight)
 {
     AddBillAt("04 23:59", "2024-03-04 23:59:59");
+    AddBillAt("05 date alone", "2024-03-05"); // midnight, as an older row may hold it
     AddBillAt("05 00:00", "2024-03-05 00:00:00");
     AddBillAt("05 10:00", "2024-03-05 10:00:00");
     AddBillAt("06 00:00", "2024-03-06 00:00:00");
@@ -305,9 +306,11 @@ TEST_F(BillReportTest, a_range_runs_from_the_start_dates_midnight_to_the_end_dat
         QStringList listed;
     };
     const Case cases[] = {
-        {QDate(2024, 3, 5), QDate(2024, 3, 5), {"05 00:00"}},
-        {QDate(2024, 3, 5), QDate(2024, 3, 6), {"05 00:00", "05 10:00", "06 00:00"}},
-        {QDate(2024, 3, 4), QDate(2024, 3, 5), {"04 23:59", "05 00:00"}},
+        {QDate(2024, 3, 5), QDate(2024, 3, 5), {"05 date alone", "05 00:00"}},
+        {QDate(2024, 3, 5),
+         QDate(2024, 3, 6),
+         {"05 date alone", "05 00:00", "05 10:00", "06 00:00"}},
+        {QDate(2024, 3, 4), QDate(2024, 3, 5), {"04 23:59", "05 date alone", "05 00:00"}},
         {QDate(2024, 3, 6), QDate(2024, 3, 5), {}},
     };
     for (const Case &c : cases) {
