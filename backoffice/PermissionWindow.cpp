@@ -79,6 +79,9 @@ void PermissionWindow::PermissionWindowCreated()
     OpenDatabaseConnections();
     OpenAccounts(sharedDatabase.记录集1);
     FillUserList();
+    // No type is chosen until the owner picks one: a new account is never an administrator
+    // by default.
+    ui->管理组合框->setCurrentIndex(-1);
 }
 
 void PermissionWindow::FillUserList()

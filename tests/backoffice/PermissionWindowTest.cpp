@@ -142,6 +142,7 @@ TEST_F(PermissionWindowTest, lists_every_account_with_the_icon_of_its_own_type)
     // Nothing current, fields empty, nothing ticked.
     EXPECT_EQ(List()->currentItem(), nullptr);
     EXPECT_TRUE(Edit("管理_帐号")->text().isEmpty());
+    EXPECT_EQ(Type()->currentIndex(), -1);
     EXPECT_EQ(Ticks(), QStringLiteral("00000000000000"));
     EXPECT_EQ(Edit("管理_密码")->echoMode(), QLineEdit::Password);
 }
@@ -178,6 +179,7 @@ TEST_F(PermissionWindowTest, select_all_then_invert_gives_no_rights)
     TypeAccount(QStringLiteral("none"), QStringLiteral("n"));
     Click("管理_添加");
     EXPECT_EQ(Stored(QStringLiteral("none"), "操作权限"), noRights);
+    EXPECT_EQ(Stored(QStringLiteral("none"), "类型"), QString()) << "no type chosen";
 }
 
 TEST_F(PermissionWindowTest, adds_an_account_and_reopens_fresh)
