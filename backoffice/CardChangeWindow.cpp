@@ -27,6 +27,7 @@ CardChangeWindow::CardChangeWindow(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::CardChangeWindow>())
 {
     ui->setupUi(this);
+    move(50, 50);
     RemoveDefaultButtons(this);
     connect(ui->按钮2, &QPushButton::clicked, this, &CardChangeWindow::ChangeMemberCard);
     connect(ui->按钮3, &QPushButton::clicked, this, &CardChangeWindow::CancelCardChange);

@@ -32,6 +32,7 @@ GoodsWindow *ShowGoodsWindow()
 GoodsWindow::GoodsWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::GoodsWindow>())
 {
     ui->setupUi(this);
+    move(50, 50);
     RemoveDefaultButtons(this);
     QTreeWidget *list = ui->超级列表框1;
     for (int column = 0; column < int(std::size(columnWidths)); ++column)

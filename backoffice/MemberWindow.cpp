@@ -48,6 +48,7 @@ MemberWindow::MemberWindow(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::MemberWindow>())
 {
     ui->setupUi(this);
+    move(50, 50);
     RemoveDefaultButtons(this);
     ui->日期框_生日->setMinimumDate(noBirthday);
     ui->日期框_生日->setSpecialValueText(QStringLiteral(" "));

@@ -33,6 +33,7 @@ PointsRedemptionWindow::PointsRedemptionWindow(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::PointsRedemptionWindow>())
 {
     ui->setupUi(this);
+    move(50, 50);
     RemoveDefaultButtons(this);
     ui->编辑框1->installEventFilter(this);
     connect(ui->积分查询_按钮, &QPushButton::clicked, this,

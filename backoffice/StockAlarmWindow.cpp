@@ -22,6 +22,7 @@ StockAlarmWindow::StockAlarmWindow(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::StockAlarmWindow>())
 {
     ui->setupUi(this);
+    move(50, 50);
     RemoveDefaultButtons(this);
     connect(ui->打印_按钮, &QPushButton::clicked, this, &StockAlarmWindow::PrintStockReport);
     connect(ui->打印预览按钮, &QPushButton::clicked, this, &StockAlarmWindow::PreviewStockReport);

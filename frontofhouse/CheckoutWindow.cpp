@@ -53,6 +53,7 @@ CheckoutWindow::CheckoutWindow(OpenTableWindow *openTable)
     : QDialog(openTable), ui(std::make_unique<Ui::CheckoutWindow>()), openTable(openTable)
 {
     ui->setupUi(this);
+    move(50, 50);
     setAttribute(Qt::WA_DeleteOnClose);
     RemoveDefaultButtons(this);
     ui->日期框1->setDateTime(CurrentDateTime()); // the moment of the opening ticket

@@ -72,6 +72,7 @@ PurchaseWindow::PurchaseWindow(MainWindow &mainWindow)
     , tableNumber(mainWindow.CurrentVisit().tableNumber)
 {
     ui->setupUi(this);
+    move(50, 50);
     RemoveDefaultButtons(this);
     // Goods go to this table's bill: the title says which one.
     setWindowTitle(TitleNamingTable(windowTitle(), tableNumber));

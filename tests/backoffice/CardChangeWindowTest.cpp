@@ -23,6 +23,7 @@ protected:
         bool stillOpen = false;
         dialogs.QueueModal([&](QDialog *dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("会员换卡"));
+            EXPECT_EQ(dialog->pos(), QPoint(50, 50));
             Unit<QLineEdit>(dialog, "编辑框1")->setText(oldCard);
             Unit<QLineEdit>(dialog, "编辑框2")->setText(newCard);
             Click(dialog, "按钮2");

@@ -76,6 +76,7 @@ TEST_F(GoodsWindowTest, lists_every_goods_row_with_the_key_column_hidden)
 {
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(Open()->windowTitle(), QStringLiteral("商品窗口"));
+    EXPECT_EQ(Open()->pos(), QPoint(50, 50));
     EXPECT_FALSE(Open()->isModal());
     EXPECT_EQ(Open()->parentWidget(), nullptr);
     EXPECT_EQ(Column(1), QStringList({"可乐", "啤酒", "雪花啤酒"}));

@@ -73,6 +73,7 @@ TEST_F(MemberWindowTest, lists_every_member_with_the_count)
 {
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(Open()->windowTitle(), QStringLiteral("会员窗口"));
+    EXPECT_EQ(Open()->pos(), QPoint(50, 50));
     EXPECT_FALSE(Open()->isModal());
     EXPECT_EQ(Unit<QLabel>(Open(), "标签14")->text(), QStringLiteral("会员总数：2"));
     ASSERT_EQ(List()->columnCount(), 15);

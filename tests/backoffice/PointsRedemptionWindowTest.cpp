@@ -62,6 +62,7 @@ TEST_F(PointsRedemptionWindowTest, shows_the_prizes_and_the_points_of_the_quanti
 {
     Run([](QDialog *window) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("会员积分兑换"));
+        EXPECT_EQ(window->pos(), QPoint(50, 50));
         QComboBox *prizes = Unit<QComboBox>(window, "组合框1");
         ASSERT_EQ(prizes->count(), 2);
         EXPECT_EQ(prizes->currentText(), QStringLiteral("钥匙扣"));

@@ -30,6 +30,7 @@ TEST_F(StockAlarmWindowTest, writes_the_report_when_created_and_shows_it)
     ShowStockAlarmWindow();
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(Open()->windowTitle(), QStringLiteral("库存报警窗口"));
+    EXPECT_EQ(Open()->pos(), QPoint(50, 50));
     EXPECT_FALSE(Open()->isModal());
     EXPECT_EQ(Open()->parentWidget(), nullptr);
     EXPECT_TRUE(QFile::exists(run.File(QStringLiteral("temp.htm"))));

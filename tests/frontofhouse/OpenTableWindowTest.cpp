@@ -99,6 +99,7 @@ TEST_F(OpenTableWindowTest, hands_the_values_to_the_checkout)
     CheckoutWindow *checkout = ReadySale();
     ASSERT_NE(checkout, nullptr);
     EXPECT_EQ(checkout->windowTitle(), QStringLiteral("【结算窗口】"));
+    EXPECT_EQ(checkout->pos(), QPoint(50, 50));
     const QStringList handed{
         TextOf(checkout, QStringLiteral("应收")), TextOf(checkout, QStringLiteral("透明标签3")),
         TextOf(checkout, QStringLiteral("押金")), TextOf(checkout, QStringLiteral("流水编号")),

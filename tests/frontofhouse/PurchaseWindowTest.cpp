@@ -191,6 +191,7 @@ TEST_F(PurchaseWindowTest, purchase_with_member_raises_bill_table_points_and_low
 
     RunPurchaseWindow([&](PurchaseWindow *purchase) {
         EXPECT_EQ(purchase->windowTitle(), QStringLiteral("购买商品窗口 - 3号桌"));
+        EXPECT_EQ(purchase->pos(), QPoint(50, 50));
         EXPECT_EQ(Text(purchase, "传递消费"), QStringLiteral("130"));
         AddTwentyOfDrinks(purchase);
         EXPECT_EQ(Text(purchase, "酒水"), QStringLiteral("20"));
