@@ -38,6 +38,8 @@ LoginWindow::LoginWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique
     setFixedSize(450, 304);
     move(50, 50);
     ui->超级链接框1->hide();
+    // The account signed in is the one typed, never one the box completed it to.
+    ui->组合框_帐户->setCompleter(nullptr);
     RemoveDefaultButtons(this);
 
     connect(ui->组合框_帐户, &QComboBox::activated, this, &LoginWindow::LoadRememberedLogin);

@@ -83,6 +83,21 @@ TEST_F(LoginWindowTest, accounts_keep_their_first_order_and_choosing_one_loads_i
     EXPECT_FALSE(RememberBox()->isChecked());
 }
 
+TEST_F(LoginWindowTest, a_typed_account_is_not_completed_to_a_remembered_one)
+{
+    ASSERT_TRUE(WriteIniValue(IniPath(), QStringLiteral("cash10"), QStringLiteral("帐户"),
+                              QStringLiteral("cash10")));
+    OpenLoginWindow();
+    AccountBox()->clearEditText();
+    // The box has the focus, as when the cashier clicks into it.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(AccountBox()->lineEdit(), &focusIn);
+
+    QTest::keyClicks(AccountBox()->lineEdit(), QStringLiteral("cash1"));
+
+    EXPECT_EQ(AccountBox()->currentText(), QStringLiteral("cash1"));
+}
+
 TEST_F(LoginWindowTest, configuration_ini_with_bytes_that_are_no_gbk_still_opens)
 {
     {
