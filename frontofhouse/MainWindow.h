@@ -100,7 +100,7 @@ public:
 
     // The table floor and the selected-table panel.
     void RefreshTableListAndTimeouts();
-    void FillSeatList();
+    bool FillSeatList(); // false: 桌台 could not be read and the list is empty
     void ReloadSeatList();
     void RefreshFloor();
     void TableListItemSelected();

@@ -73,9 +73,11 @@ void MainWindow::RefreshTableListAndTimeouts()
         SoundTimeoutAlarm();
 }
 
-void MainWindow::FillSeatList()
+bool MainWindow::FillSeatList()
 {
-    RebuildSeatList(ui->隐藏座号列表框, ReadFloorTables(sharedDatabase.数据库连接1));
+    const FloorTables floor = ReadFloorTables(sharedDatabase.数据库连接1);
+    RebuildSeatList(ui->隐藏座号列表框, floor);
+    return floor.read;
 }
 
 void MainWindow::ReloadSeatList()

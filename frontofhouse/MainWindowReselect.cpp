@@ -27,9 +27,9 @@ int SeatRowOfTable(const QTreeWidget *seats, const QString &tableId)
 void MainWindow::ShowSelectedTableAgain()
 {
     // The time-out watch of the reload may have changed statuses after the seats were read.
-    FillSeatList();
+    // A floor that cannot be read says nothing of the selected table: the panel stays.
     const QString tableId = floorSelection.selectedTableId;
-    if (tableId.isEmpty())
+    if (!FillSeatList() || tableId.isEmpty())
         return;
     const int row = SeatRowOfTable(ui->隐藏座号列表框, tableId);
     if (row < 0) {

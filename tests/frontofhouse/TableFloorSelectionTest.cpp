@@ -114,6 +114,29 @@ TEST_F(TableFloorSelection, selection_survives_a_minute_refresh_and_the_panel_re
     EXPECT_TRUE(floorSelection.valid);
 }
 
+TEST_F(TableFloorSelection, a_refresh_that_cannot_read_the_floor_keeps_the_panel_and_selection)
+{
+    SelectTableOnFloor(5);
+    const FloorSelection before = floorSelection;
+    const QString password = configuration.databasePassword;
+    configuration.databasePassword = QStringLiteral("wrong-password1"); // the file refuses it
+
+    window->RefreshFloor();
+
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("数据库连接失败")});
+    EXPECT_EQ(TableList()->count(), 0);
+    EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("5"));
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("158"));
+    EXPECT_EQ(floorSelection.selectedTableId, before.selectedTableId);
+    EXPECT_TRUE(floorSelection.valid);
+
+    // Once the file opens again the next refresh shows the same table.
+    configuration.databasePassword = password;
+    window->RefreshFloor();
+    EXPECT_EQ(TableList()->currentRow(), 4);
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("158"));
+}
+
 TEST_F(TableFloorSelection, focus_coming_back_after_a_refresh_selects_no_other_table)
 {
     SelectTableOnFloor(5);
