@@ -11,6 +11,9 @@ int ProgramEntry()
 {
     currentUser = SignedInUser{};
     InstallWindowPlacement();
+    // The program ends only through its exit paths: with the main window hidden to the tray,
+    // closing the last visible window (a report, a message) must not end the till.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     auto *loginWindow = LoadWindow<LoginWindow>();
     loginWindow->show();
