@@ -56,6 +56,7 @@ CheckoutWindow::CheckoutWindow(OpenTableWindow *openTable)
     move(50, 50);
     setAttribute(Qt::WA_DeleteOnClose);
     RemoveDefaultButtons(this);
+    SizeMemberList(ui->超级列表框1);
     ui->日期框1->setDateTime(CurrentDateTime()); // the moment of the opening ticket
     ui->收到->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,7}(\\.\\d{0,2})?")), this));

@@ -44,3 +44,9 @@ void ShowCurrentMember(const MemberPane &pane)
     pane.nameBox->setText(row ? row->text(2) : QString());
     pane.pointsBox->setText(row ? row->text(3) : QString());
 }
+
+void SizeMemberList(QTreeWidget *list)
+{
+    for (int column = 0; column < 6; ++column)
+        list->setColumnWidth(column, 50);
+}

@@ -15,6 +15,9 @@ struct MemberPane
     QLineEdit *pointsBox = nullptr;
 };
 
+// Gives the list's six columns their width of 50.
+void SizeMemberList(QTreeWidget *list);
+
 // Lists the members whose 卡号 equals the card exactly (letter case counts; wildcards match
 // only themselves), and shows the first. An empty card is nobody's: the list empties.
 void LookUpMemberByCard(const QString &card, const MemberPane &pane);

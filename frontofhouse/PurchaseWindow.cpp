@@ -90,8 +90,7 @@ PurchaseWindow::PurchaseWindow(MainWindow &mainWindow)
         ui->商品列表->setColumnWidth(column, 50);
     for (int column : {0, 5, 6})
         ui->商品列表->setColumnHidden(column, true);
-    for (int column = 0; column < 6; ++column)
-        ui->超级列表框1->setColumnWidth(column, 50);
+    SizeMemberList(ui->超级列表框1);
 
     connect(ui->编辑框6, &QLineEdit::textChanged, this, &PurchaseWindow::SearchPurchaseGoods);
     connect(ui->商品列表, &QTreeWidget::itemDoubleClicked, this,

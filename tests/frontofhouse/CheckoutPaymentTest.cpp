@@ -214,8 +214,8 @@ TEST_P(CheckoutFailure, leaves_the_database_exactly_as_before)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckoutFailure,
-                         ::testing::Values("UPDATE ON 会员", "UPDATE ON 商品", "INSERT ON 账单",
-                                           "INSERT ON 酒水账单"));
+                         ::testing::Values("UPDATE ON 桌台", "UPDATE ON 会员", "UPDATE ON 商品",
+                                           "INSERT ON 账单", "INSERT ON 酒水账单"));
 
 TEST_F(CheckoutPayment, writes_the_table_it_was_opened_for_even_after_another_click)
 {
