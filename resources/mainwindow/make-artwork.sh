@@ -68,5 +68,6 @@ tone() { sox -n -r 44100 -c 2 -b 16 -e signed-integer "$tmp/$1.wav" synth 0.25 s
     fade t 0.01 0.25 0.02 vol 0.6; }
 tone high 988
 tone low 784
-sox "$tmp/high.wav" "$tmp/low.wav" "$tmp/high.wav" "$tmp/low.wav" sounds/timeout-alarm.wav
+# 444 samples of silence at the end give the file its length of 178 220 bytes.
+sox "$tmp/high.wav" "$tmp/low.wav" "$tmp/high.wav" "$tmp/low.wav" sounds/timeout-alarm.wav pad 0 444s
 rm -r "$tmp"
