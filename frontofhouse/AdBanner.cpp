@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QThread>
@@ -17,8 +18,8 @@ namespace {
 
 const QString defaultPageResource = QStringLiteral(":/mainwindow/ad.html");
 
-// Pages of Chinese sites are often GBK; the charset of the page's head decides, UTF-8
-// otherwise.
+// Pages of Chinese sites are often GBK: a GBK charset in the page's head decides; a page
+// that names none is UTF-8 when its bytes are, GBK otherwise.
 QString DecodePage(const QByteArray &bytes)
 {
     static const QRegularExpression charset(
@@ -27,7 +28,9 @@ QString DecodePage(const QByteArray &bytes)
     const QString head = QString::fromLatin1(bytes.left(2048));
     if (charset.match(head).hasMatch())
         return FromGbk(bytes);
-    return QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? FromGbk(bytes) : text;
 }
 
 // The banner's document loads pictures only from the folder of a local page. A page from

@@ -69,6 +69,17 @@ TEST_F(MainWindowTest, offline_banner_shows_the_run_folders_own_page_in_gbk)
     EXPECT_FALSE(BannerText().contains(QStringLiteral("脚本运行了")));
 }
 
+TEST_F(MainWindowTest, a_gbk_page_that_names_no_charset_shows_its_chinese_text)
+{
+    WriteFile(run.File(QStringLiteral("ad/ad.html")),
+              ToGbk(QStringLiteral("<html><body><p>本店今日特价</p></body></html>")));
+    OpenMainWindow();
+    WaitForBanner();
+
+    EXPECT_TRUE(BannerText().contains(QStringLiteral("本店今日特价")))
+        << BannerText().toStdString();
+}
+
 TEST_F(MainWindowTest, online_banner_shows_the_servers_page)
 {
     QTemporaryDir site;
