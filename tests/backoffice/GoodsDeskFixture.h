@@ -42,16 +42,6 @@ protected:
         currentSettings = Settings{};
     }
 
-    void AddGoods(const QString &name, const QString &price, const QString &quantity,
-                  const QString &unit = QStringLiteral("瓶"), const QString &pinyin = {},
-                  const QString &supplier = {}, const QString &phone = {})
-    {
-        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位, "
-                                              "拼音, 提供商姓名, 提供商电话) "
-                                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                               {name, price, quantity, unit, pinyin, supplier, phone}));
-    }
-
     TempRunFolder run;
     ScriptedDialogs dialogs;
 };

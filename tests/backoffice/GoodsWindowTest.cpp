@@ -19,9 +19,9 @@ protected:
     void SetUp() override
     {
         GoodsDeskTest::SetUp();
-        AddGoods("可乐", "3", "20", "瓶", "KL", "饮料公司", "0571-1234");
-        AddGoods("啤酒", "5", "9", "瓶", "PJ");
-        AddGoods("雪花啤酒", "6", "3", "罐", "XHPJ");
+        InsertGoods("可乐", "3", "20", "瓶", "饮料公司", "0571-1234", "KL");
+        InsertGoods("啤酒", "5", "9", "瓶", {}, {}, "PJ");
+        InsertGoods("雪花啤酒", "6", "3", "罐", {}, {}, "XHPJ");
         ShowGoodsWindow();
     }
 
@@ -90,7 +90,7 @@ TEST_F(GoodsWindowTest, lists_every_goods_row_with_the_key_column_hidden)
 
 TEST_F(GoodsWindowTest, selecting_a_row_fills_the_boxes_with_the_stored_initials)
 {
-    AddGoods("雪碧", "3", "1", "瓶", "SPRITE");
+    InsertGoods("雪碧", "3", "1", "瓶", {}, {}, "SPRITE");
     Open()->GoodsWindowCreated();
     SelectRow(3);
     EXPECT_EQ(Boxes(), QStringLiteral("雪碧|3|1|SPRITE|瓶||"));

@@ -17,8 +17,8 @@ protected:
     void SetUp() override
     {
         GoodsDeskTest::SetUp();
-        AddGoods("可乐", "3", "20");
-        AddGoods("雪碧<大>", "3", "2", "瓶", "XB", "饮料公司", "0571-1234");
+        InsertGoods("可乐", "3", "20");
+        InsertGoods("雪碧<大>", "3", "2", "瓶", "饮料公司", "0571-1234", "XB");
     }
 
     StockAlarmWindow *Open() const { return FindOpenWindow<StockAlarmWindow>(); }

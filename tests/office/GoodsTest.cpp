@@ -52,8 +52,8 @@ TEST_F(Goods, adding_needs_name_price_and_unit_in_that_order_and_stores_the_text
 
 TEST_F(Goods, modifying_replaces_every_column_of_the_keyed_row_the_stock_included)
 {
-    AddGoods("可乐", "3", "20", "瓶", "甲", "1", "KL");
-    AddGoods("雪碧", "3", "7", "瓶", "乙", "2", "XB");
+    InsertGoods("可乐", "3", "20", "瓶", "甲", "1", "KL");
+    InsertGoods("雪碧", "3", "7", "瓶", "乙", "2", "XB");
     GoodsRecord changed{KeyOf("雪碧"), "七喜", "3.5", "4", "QX", "罐", "丙", "3"};
     ASSERT_TRUE(ModifyGoodsRow(db, changed));
     EXPECT_EQ(StoredGoods(), QStringList({"可乐|3|20|瓶|KL|甲|1", "七喜|3.5|4|罐|QX|丙|3"}));
@@ -68,8 +68,8 @@ TEST_F(Goods, modifying_replaces_every_column_of_the_keyed_row_the_stock_include
 
 TEST_F(Goods, deleting_removes_the_keyed_row_only)
 {
-    AddGoods("可乐", "3", "20");
-    AddGoods("雪碧", "3", "7");
+    InsertGoods("可乐", "3", "20");
+    InsertGoods("雪碧", "3", "7");
     const QString key = KeyOf("可乐");
     for (const char *other : {"", "999", "x"})
         EXPECT_FALSE(DeleteGoodsRow(db, QString::fromUtf8(other))) << other;
@@ -81,11 +81,11 @@ TEST_F(Goods, deleting_removes_the_keyed_row_only)
 
 TEST_F(Goods, reads_every_row_in_key_order_and_searches_the_initials_literally)
 {
-    AddGoods("啤酒", "5", "9", "瓶", {}, {}, "PJ");
-    AddGoods("雪花啤酒", "6", "9", "瓶", {}, {}, "XHPJ");
-    AddGoods("可乐", "3", "9", "瓶", {}, {}, "KL");
-    AddGoods("百分之百", "3", "9", "瓶", {}, {}, "B%B");
-    AddGoods("下划线", "3", "9", "瓶", {}, {}, "X_Y");
+    InsertGoods("啤酒", "5", "9", "瓶", {}, {}, "PJ");
+    InsertGoods("雪花啤酒", "6", "9", "瓶", {}, {}, "XHPJ");
+    InsertGoods("可乐", "3", "9", "瓶", {}, {}, "KL");
+    InsertGoods("百分之百", "3", "9", "瓶", {}, {}, "B%B");
+    InsertGoods("下划线", "3", "9", "瓶", {}, {}, "X_Y");
 
     const auto all = ReadAllGoods(db);
     ASSERT_TRUE(all);

@@ -32,18 +32,6 @@ protected:
         currentSettings = Settings{};
     }
 
-    // Adds a goods row with the texts given (in the order of the report's columns).
-    void AddGoods(const QString &name, const QString &price, const QString &quantity,
-                  const QString &unit = QStringLiteral("瓶"), const QString &supplier = {},
-                  const QString &phone = {}, const QString &pinyin = {})
-    {
-        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位, "
-                                              "提供商姓名, 提供商电话, 拼音) "
-                                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                               {name, price, quantity, unit, supplier, phone, pinyin}))
-            << db.LastError().toStdString();
-    }
-
     QString KeyOf(const QString &name)
     {
         Recordset goods;

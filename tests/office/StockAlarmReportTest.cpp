@@ -116,11 +116,11 @@ TEST_F(StockAlarmReport, templates_have_the_sizes_they_are_known_by)
 
 TEST_F(StockAlarmReport, lists_the_low_goods_numbered_among_all_goods_with_html_escaped)
 {
-    AddGoods("可乐", "3", "20", "瓶", "饮料公司", "0571-1234");
-    AddGoods("果汁<大>&\"鲜\"", "8.5", "5", "杯", "张&李", "139<1>");
-    AddGoods("矿泉水", "2", "5.5", "瓶");
-    AddGoods("王老吉", "4", "6", "罐", "王", "1");
-    AddGoods("奥利奥", "6", "", "包", "{$数量$}", "");
+    InsertGoods("可乐", "3", "20", "瓶", "饮料公司", "0571-1234");
+    InsertGoods("果汁<大>&\"鲜\"", "8.5", "5", "杯", "张&李", "139<1>");
+    InsertGoods("矿泉水", "2", "5.5", "瓶");
+    InsertGoods("王老吉", "4", "6", "罐", "王", "1");
+    InsertGoods("奥利奥", "6", "", "包", "{$数量$}", "");
 
     ASSERT_TRUE(BuildStockAlarmReport(db, runFolder));
 
@@ -136,14 +136,14 @@ TEST_F(StockAlarmReport, lists_the_low_goods_numbered_among_all_goods_with_html_
 TEST_F(StockAlarmReport, no_low_goods_give_the_heading_row_alone_and_the_alarm_text_as_stored)
 {
     currentSettings.stockAlarmQuantity = QStringLiteral("5.0");
-    AddGoods("可乐", "3", "20");
+    InsertGoods("可乐", "3", "20");
     ASSERT_TRUE(BuildStockAlarmReport(db, runFolder));
     EXPECT_EQ(Written(), Header("5.0") + Footer());
 }
 
 TEST_F(StockAlarmReport, a_second_build_replaces_the_first)
 {
-    AddGoods("可乐", "3", "1");
+    InsertGoods("可乐", "3", "1");
     ASSERT_TRUE(BuildStockAlarmReport(db, runFolder));
     ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE 商品 SET 数量 = '50'")));
     ASSERT_TRUE(BuildStockAlarmReport(db, runFolder));
@@ -152,7 +152,7 @@ TEST_F(StockAlarmReport, a_second_build_replaces_the_first)
 
 TEST_F(StockAlarmReport, a_report_that_cannot_be_written_or_read_is_reported_and_not_written)
 {
-    AddGoods("可乐", "3", "1");
+    InsertGoods("可乐", "3", "1");
     // A folder where the file belongs cannot be replaced by a file.
     ASSERT_TRUE(QDir(run.Path()).mkdir(QStringLiteral("temp.htm")));
     EXPECT_FALSE(BuildStockAlarmReport(db, runFolder));
@@ -185,10 +185,10 @@ TEST(StockLevel, at_or_below_the_alarm_quantity_within_the_tolerance_is_low)
 TEST_F(StockAlarmReport, any_goods_low_looks_at_every_row)
 {
     EXPECT_FALSE(AnyGoodsLow(db, QStringLiteral("5")));
-    AddGoods("可乐", "3", "20");
-    AddGoods("雪碧", "3", "9");
+    InsertGoods("可乐", "3", "20");
+    InsertGoods("雪碧", "3", "9");
     EXPECT_FALSE(AnyGoodsLow(db, QStringLiteral("5")));
-    AddGoods("啤酒", "3", "5");
+    InsertGoods("啤酒", "3", "5");
     EXPECT_TRUE(AnyGoodsLow(db, QStringLiteral("5")));
     EXPECT_FALSE(AnyGoodsLow(db, QStringLiteral("4.5")));
     db.Close();
@@ -197,9 +197,9 @@ TEST_F(StockAlarmReport, any_goods_low_looks_at_every_row)
 
 TEST_F(StockAlarmReport, the_start_up_warning_needs_the_prompt_set_to_true_and_goods_low)
 {
-    AddGoods("可乐", "3", "20");
+    InsertGoods("可乐", "3", "20");
     EXPECT_FALSE(LowStockWarningDue(db, currentSettings));
-    AddGoods("雪碧", "3", "5");
+    InsertGoods("雪碧", "3", "5");
     for (const char *prompt : {"假", "", "true", "真 "}) {
         currentSettings.stockAlarmPromptEnabled = QString::fromUtf8(prompt);
         EXPECT_FALSE(LowStockWarningDue(db, currentSettings)) << prompt;

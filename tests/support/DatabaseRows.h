@@ -62,6 +62,16 @@ protected:
         return dump;
     }
 
+    // A 商品 row with the texts given, in the order of the goods reports' columns.
+    void InsertGoods(const QString &name, const QString &price, const QString &quantity,
+                     const QString &unit = QStringLiteral("瓶"), const QString &supplier = {},
+                     const QString &phone = {}, const QString &pinyin = {})
+    {
+        Exec(QStringLiteral("INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位, 提供商姓名, "
+                            "提供商电话, 拼音) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {name, price, quantity, unit, supplier, phone, pinyin});
+    }
+
     qint64 AddPrize(const QString &name, qint64 points, qint64 takenIn = 0, qint64 givenOut = 0)
     {
         Exec(QStringLiteral("INSERT INTO 奖品 (奖品名称, 所需积分, 入库数量, 发出数量) "
