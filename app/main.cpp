@@ -2,6 +2,7 @@
 #include "app/ProgramEntry.h"
 #include "data/Configuration.h"
 #include "frontofhouse/LoginWindow.h"
+#include "platform/BackgroundWork.h"
 #include "platform/MessageBox.h"
 #include "platform/PasswordStars.h"
 #include "platform/Resources.h"
@@ -54,7 +55,8 @@ int main(int argc, char **argv)
     // First of all: two starts at once must not both write the run folder's files.
     EnsureSingleInstance(LoginWindow::InstanceEventName(), true);
 
-    if (!PrepareRunFolder())
-        return 0;
-    return ProgramEntry();
+    const int exitCode = PrepareRunFolder() ? ProgramEntry() : 0;
+    // No thread may still run while the application and the statics are destroyed.
+    BackgroundWork::StopAll(exitCode);
+    return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "frontofhouse/AdBanner.h"
 
 #include "data/Configuration.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Gbk.h"
 #include "platform/Http.h"
 
@@ -12,7 +13,6 @@
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QThread>
 
 namespace {
 
@@ -87,14 +87,6 @@ AdBanner::AdBanner(QTextBrowser *view, QObject *parent) : QObject(parent), view(
         view->setDocument(new BannerDocument(this));
 }
 
-AdBanner::~AdBanner()
-{
-    if (worker) {
-        worker->wait();
-        delete worker;
-    }
-}
-
 QString AdBanner::ServerPageUrl()
 {
     return configuration.serverBaseUrl + QStringLiteral("/update/ad/ad.html");
@@ -119,59 +111,60 @@ void AdBanner::EnsureDefaultPage()
 
 bool AdBanner::IsLoading() const
 {
-    return worker && !worker->isFinished();
+    return loading;
 }
 
 void AdBanner::Start()
 {
-    if (IsLoading())
+    if (loading)
         return;
-    delete worker;
-    // The globals are read here, on the UI thread; the worker only gets copies.
+    loading = true;
+    // The globals are read here, on the UI thread; the work only gets copies.
     const QString serverUrl = ServerPageUrl();
     const QString localPath = LocalPagePath();
     // Without a configured server there is nobody to ask: the local page is shown.
     const bool serverConfigured = !configuration.serverBaseUrl.trimmed().isEmpty();
-    worker = QThread::create([this, serverUrl, localPath, serverConfigured] {
-        QByteArray page;
-        QUrl base;
-        if (serverConfigured && IsOnline()) {
-            const HttpResult result = HttpGet(serverUrl);
-            if (result.ok) {
-                page = result.body;
-                base = QUrl(serverUrl);
+    BackgroundWork::Run(
+        this,
+        [serverUrl, localPath, serverConfigured](std::stop_token stop) {
+            QByteArray bytes;
+            Page page;
+            if (serverConfigured && IsOnline()) {
+                const HttpResult result = HttpGet(serverUrl, 5000, 1 << 20, stop);
+                if (result.ok) {
+                    bytes = result.body;
+                    page.baseUrl = QUrl(serverUrl);
+                }
+            } else {
+                QFile file(localPath);
+                if (file.open(QIODevice::ReadOnly)) {
+                    bytes = file.readAll();
+                    page.baseUrl = QUrl::fromLocalFile(localPath);
+                }
             }
-        } else {
-            QFile file(localPath);
-            if (file.open(QIODevice::ReadOnly)) {
-                page = file.readAll();
-                base = QUrl::fromLocalFile(localPath);
-            }
-        }
-        if (!page.isEmpty()) {
-            QMetaObject::invokeMethod(this, "ShowPage", Qt::QueuedConnection,
-                                      Q_ARG(QString, DecodePage(page)), Q_ARG(QUrl, base));
-        }
-    });
-    connect(worker, &QThread::finished, this, &AdBanner::WorkerDone);
-    worker->start();
+            if (!bytes.isEmpty())
+                page.html = DecodePage(bytes);
+            return page;
+        },
+        [this](const Page &page) {
+            loading = false;
+            if (!page.html.isEmpty())
+                ShowPage(page);
+            emit Finished();
+        });
 }
 
-void AdBanner::ShowPage(const QString &html, const QUrl &baseUrl)
+void AdBanner::ShowPage(const Page &page)
 {
     if (!view)
         return;
     auto *document = dynamic_cast<BannerDocument *>(view->document());
     if (!document)
         return;
-    document->SetPictureFolder(
-        baseUrl.isLocalFile() ? QFileInfo(baseUrl.toLocalFile()).canonicalPath() : QString());
+    document->SetPictureFolder(page.baseUrl.isLocalFile()
+                                   ? QFileInfo(page.baseUrl.toLocalFile()).canonicalPath()
+                                   : QString());
     // Pictures of a local page are found beside it.
-    document->setBaseUrl(baseUrl);
-    view->setHtml(html);
-}
-
-void AdBanner::WorkerDone()
-{
-    emit Finished();
+    document->setBaseUrl(page.baseUrl);
+    view->setHtml(page.html);
 }

@@ -6,9 +6,8 @@
 #include <QUrl>
 
 class QTextBrowser;
-class QThread;
 
-// The advertisement banner of the main window. A worker thread asks whether the computer is
+// The advertisement banner of the main window. Work off the UI thread asks whether the computer is
 // online and then fetches the server's page (server + "/update/ad/ad.html"), or else reads
 // the run folder's "ad/ad.html" (also when no server is configured); the page's HTML reaches
 // the view on the UI thread. The view
@@ -20,10 +19,9 @@ class AdBanner : public QObject
 
 public:
     AdBanner(QTextBrowser *view, QObject *parent = nullptr);
-    // Waits for a fetch still under way (bounded by the HTTP time-out).
-    ~AdBanner() override;
 
-    // Starts the worker (AdBannerThread) and returns at once.
+    // Starts the read off the UI thread and returns at once; a banner destroyed meanwhile stops
+    // the read and drops its page.
     void Start();
     bool IsLoading() const;
 
@@ -39,9 +37,13 @@ signals:
     void Finished();
 
 private:
-    Q_INVOKABLE void ShowPage(const QString &html, const QUrl &baseUrl);
-    void WorkerDone();
+    struct Page
+    {
+        QString html;
+        QUrl baseUrl;
+    };
+    void ShowPage(const Page &page);
 
     QPointer<QTextBrowser> view;
-    QThread *worker = nullptr;
+    bool loading = false;
 };

@@ -9,6 +9,7 @@
 #include "frontofhouse/PasswordNoticeWindow.h"
 #include "frontofhouse/VersionCheck.h"
 #include "office/SignIn.h"
+#include "platform/BackgroundWork.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
 #include "platform/SingleInstance.h"
@@ -19,8 +20,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -217,21 +216,12 @@ void LoginWindow::VersionCheckThread()
     localVersion = ReadLocalVersion(RunFolderPath(QStringLiteral("update/Version.ini")));
     const QString serverBaseUrl = configuration.serverBaseUrl;
     const QString local = localVersion;
-    // The worker only computes; the result travels to the UI thread through the application
-    // object, which outlives this window, and is dropped when the window is gone by then.
-    QPointer<LoginWindow> window(this);
-    QThread *worker = QThread::create([serverBaseUrl, local, window] {
-        const VersionNotice notice = CheckForNewVersion(serverBaseUrl, local);
-        QMetaObject::invokeMethod(
-            qApp,
-            [window, notice] {
-                if (window)
-                    window->ShowVersionNotice(notice);
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    BackgroundWork::Run(
+        this,
+        [serverBaseUrl, local](std::stop_token stop) {
+            return CheckForNewVersion(serverBaseUrl, local, stop);
+        },
+        [this](const VersionNotice &notice) { ShowVersionNotice(notice); });
 }
 
 void LoginWindow::ShowVersionNotice(const VersionNotice &notice)

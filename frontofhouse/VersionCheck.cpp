@@ -17,13 +17,16 @@ QString ReadLocalVersion(const QString &versionIniPath)
     return ReadIniValue(versionIniPath, QStringLiteral("版本号"), QStringLiteral("版本号"));
 }
 
-VersionNotice CheckForNewVersion(const QString &serverBaseUrl, const QString &localVersion)
+VersionNotice CheckForNewVersion(const QString &serverBaseUrl, const QString &localVersion,
+                                 std::stop_token stop)
 {
     VersionNotice notice;
     notice.localVersion = localVersion;
 
-    const HttpResult answer = HttpGet(serverBaseUrl + QStringLiteral("/update/Version.txt"),
-                                      versionTimeoutMs, maxVersionFileBytes);
+    const HttpResult answer = serverBaseUrl.trimmed().isEmpty()
+        ? HttpResult{}
+        : HttpGet(serverBaseUrl + QStringLiteral("/update/Version.txt"), versionTimeoutMs,
+                  maxVersionFileBytes, stop);
     const QString remoteText = answer.ok ? QString::fromUtf8(answer.body).trimmed() : QString();
     notice.remoteVersion = float(TextToNumber(remoteText));
     // "inf", "nan" or a number beyond single precision is no version either.

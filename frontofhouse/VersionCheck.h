@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <stop_token>
 
 // What the sign-in window shows about the program's version.
 struct VersionNotice
@@ -17,5 +18,7 @@ struct VersionNotice
 QString ReadLocalVersion(const QString &versionIniPath);
 
 // Reads serverBaseUrl + "/update/Version.txt" (the read is tried offline too), then compares
-// it with the local version. Runs on a worker thread: it touches no window.
-VersionNotice CheckForNewVersion(const QString &serverBaseUrl, const QString &localVersion);
+// it with the local version; no server configured asks nobody. Runs off the UI thread: it touches
+// no window, and a stop asked through the token ends the read.
+VersionNotice CheckForNewVersion(const QString &serverBaseUrl, const QString &localVersion,
+                                 std::stop_token stop = {});

@@ -28,6 +28,12 @@ size_t AppendBody(char *data, size_t size, size_t count, void *userData)
     return length;
 }
 
+// libcurl calls this at least once a second while a transfer runs; non-zero aborts it.
+int AbortWhenStopped(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::stop_token *>(userData)->stop_requested() ? 1 : 0;
+}
+
 struct EasyCleanup
 {
     void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
@@ -73,8 +79,10 @@ bool HasDefaultRouteIn(const QByteArray &routeTable)
     return false;
 }
 
-HttpResult HttpGet(const QString &url, int timeoutMs, qint64 maxBytes)
+HttpResult HttpGet(const QString &url, int timeoutMs, qint64 maxBytes, std::stop_token stop)
 {
+    if (stop.stop_requested())
+        return {};
     static std::once_flag curlStarted;
     std::call_once(curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -100,6 +108,9 @@ HttpResult HttpGet(const QString &url, int timeoutMs, qint64 maxBytes)
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, AbortWhenStopped);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &stop);
 
     char curlError[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, curlError);

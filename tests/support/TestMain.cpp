@@ -1,3 +1,4 @@
+#include "platform/BackgroundWork.h"
 #include "platform/PasswordStars.h"
 #include "platform/Resources.h"
 #include "platform/Sounds.h"
@@ -15,5 +16,7 @@ int main(int argc, char **argv)
     UsePasswordStars();
     SetSoundOutputEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    BackgroundWork::StopAll(result);
+    return result;
 }

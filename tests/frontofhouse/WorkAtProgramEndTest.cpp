@@ -1,0 +1,127 @@
+#include "LoginWindowFixture.h"
+#include "support/LocalHttpServer.h"
+
+#include "frontofhouse/AdBanner.h"
+#include "platform/BackgroundWork.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTextBrowser>
+#include <vector>
+
+namespace {
+
+// The slow server's address, handed from the test to its children.
+constexpr char slowServerVariable[] = "BUFFET_TEST_SLOW_SERVER";
+constexpr int serverDelaySeconds = 10;
+
+struct ReadAtExit
+{
+    const char *name; // the child test that starts the read
+};
+
+void PrintTo(const ReadAtExit &read, std::ostream *out)
+{
+    *out << read.name;
+}
+
+class WorkAtProgramEnd : public ::testing::TestWithParam<ReadAtExit>
+{
+};
+
+// Every child starts a read of a server that answers only after 10 s, closes what asked for it
+// and ends its process. Each must end at once, cleanly, with its test passed.
+TEST_P(WorkAtProgramEnd, a_program_ended_during_a_slow_read_ends_at_once_and_cleanly)
+{
+    QTemporaryDir site;
+    QDir().mkpath(site.filePath(QStringLiteral("update/ad")));
+    QFile version(site.filePath(QStringLiteral("update/Version.txt")));
+    ASSERT_TRUE(version.open(QIODevice::WriteOnly));
+    version.write("9.9");
+    version.close();
+    QFile page(site.filePath(QStringLiteral("update/ad/ad.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>ad</p>");
+    page.close();
+    LocalHttpServer server(site.path(), serverDelaySeconds);
+    ASSERT_TRUE(server.IsRunning());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(slowServerVariable), server.BaseUrl());
+    const QString filter = QStringLiteral("--gtest_filter=WorkAtProgramEndChild.")
+        + QString::fromLatin1(GetParam().name);
+
+    // 50 ends, ten processes at a time.
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::unique_ptr<QProcess>> children;
+        std::vector<QElapsedTimer> clocks(10);
+        for (int i = 0; i < 10; ++i) {
+            auto child = std::make_unique<QProcess>();
+            child->setProcessEnvironment(environment);
+            child->setProcessChannelMode(QProcess::MergedChannels);
+            clocks[size_t(i)].start();
+            child->start(QCoreApplication::applicationFilePath(), {filter});
+            children.push_back(std::move(child));
+        }
+        for (size_t i = 0; i < children.size(); ++i) {
+            QProcess &child = *children[i];
+            ASSERT_TRUE(child.waitForFinished(60000));
+            const qint64 elapsedMs = clocks[i].elapsed();
+            const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+            EXPECT_EQ(child.exitCode(), 0) << output;
+            EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+            // Ended by the stop, neither by the server's answer nor by giving up on the work.
+            EXPECT_EQ(output.find("did not stop"), std::string::npos) << output;
+            EXPECT_LT(elapsedMs, (serverDelaySeconds - 2) * 1000) << output;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, WorkAtProgramEnd,
+                         ::testing::Values(ReadAtExit{"version_read"}, ReadAtExit{"banner_read"}));
+
+// The children's part: runs only when started by the test above.
+class WorkAtProgramEndChild : public LoginWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        serverUrl = qEnvironmentVariable(slowServerVariable);
+        if (serverUrl.isEmpty())
+            GTEST_SKIP() << "started only by WorkAtProgramEnd";
+        LoginWindowTest::SetUp();
+        SetOnlineProbe([] { return true; });
+        configuration.serverBaseUrl = serverUrl;
+    }
+
+    // Lets the work reach the server, which holds the read open.
+    static void WaitUntilTheReadIsUnderWay()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([] { return BackgroundWork::IsBusy(); }, 10000));
+        QTest::qWait(300);
+        ASSERT_TRUE(BackgroundWork::IsBusy());
+    }
+
+    QString serverUrl;
+};
+
+TEST_F(WorkAtProgramEndChild, version_read)
+{
+    OpenLoginWindow();
+    WaitUntilTheReadIsUnderWay();
+    // The cashier closes the sign-in window; the process then ends with the test program.
+    CloseWindows();
+}
+
+TEST_F(WorkAtProgramEndChild, banner_read)
+{
+    auto *view = new QTextBrowser;
+    auto *banner = new AdBanner(view, view);
+    banner->Start();
+    WaitUntilTheReadIsUnderWay();
+    delete view;
+}
+
+} // namespace
