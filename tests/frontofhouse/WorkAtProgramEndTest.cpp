@@ -4,10 +4,13 @@
 #include "frontofhouse/AdBanner.h"
 #include "platform/BackgroundWork.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextBrowser>
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -15,6 +18,8 @@ namespace {
 // The slow server's address, handed from the test to its children.
 constexpr char slowServerVariable[] = "BUFFET_TEST_SLOW_SERVER";
 constexpr int serverDelaySeconds = 10;
+// Far below the server's delay: a process that waited for the answer cannot pass.
+constexpr qint64 closeToEndLimitMs = 5000;
 
 struct ReadAtExit
 {
@@ -52,29 +57,40 @@ TEST_P(WorkAtProgramEnd, a_program_ended_during_a_slow_read_ends_at_once_and_cle
     const QString filter = QStringLiteral("--gtest_filter=WorkAtProgramEndChild.")
         + QString::fromLatin1(GetParam().name);
 
-    // 50 ends, ten processes at a time.
+    // 50 ends, ten processes at a time. Each child prints when it closes; its end is taken from
+    // the finished signal, so a busy machine's slow start does not count.
     for (int round = 0; round < 5; ++round) {
         std::vector<std::unique_ptr<QProcess>> children;
-        std::vector<QElapsedTimer> clocks(10);
-        for (int i = 0; i < 10; ++i) {
+        std::vector<qint64> endedAtMs(10, 0);
+        for (size_t i = 0; i < endedAtMs.size(); ++i) {
             auto child = std::make_unique<QProcess>();
             child->setProcessEnvironment(environment);
             child->setProcessChannelMode(QProcess::MergedChannels);
-            clocks[size_t(i)].start();
+            QObject::connect(child.get(), &QProcess::finished, [&endedAtMs, i] {
+                endedAtMs[i] = QDateTime::currentMSecsSinceEpoch();
+            });
             child->start(QCoreApplication::applicationFilePath(), {filter});
             children.push_back(std::move(child));
         }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::all_of(endedAtMs.begin(), endedAtMs.end(),
+                                   [](qint64 at) { return at != 0; });
+            },
+            120000));
         for (size_t i = 0; i < children.size(); ++i) {
             QProcess &child = *children[i];
-            ASSERT_TRUE(child.waitForFinished(60000));
-            const qint64 elapsedMs = clocks[i].elapsed();
-            const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
-            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-            EXPECT_EQ(child.exitCode(), 0) << output;
-            EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+            const QString output = QString::fromLocal8Bit(child.readAll());
+            const std::string shown = output.toStdString();
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << shown;
+            EXPECT_EQ(child.exitCode(), 0) << shown;
+            EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << shown;
             // Ended by the stop, neither by the server's answer nor by giving up on the work.
-            EXPECT_EQ(output.find("did not stop"), std::string::npos) << output;
-            EXPECT_LT(elapsedMs, (serverDelaySeconds - 2) * 1000) << output;
+            EXPECT_FALSE(output.contains(QStringLiteral("did not stop"))) << shown;
+            static const QRegularExpression closedAt(QStringLiteral("closing at (\\d+)"));
+            const QRegularExpressionMatch closed = closedAt.match(output);
+            ASSERT_TRUE(closed.hasMatch()) << shown;
+            EXPECT_LT(endedAtMs[i] - closed.captured(1).toLongLong(), closeToEndLimitMs) << shown;
         }
     }
 }
@@ -102,6 +118,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return BackgroundWork::IsBusy(); }, 10000));
         QTest::qWait(300);
         ASSERT_TRUE(BackgroundWork::IsBusy());
+        std::printf("closing at %lld\n", QDateTime::currentMSecsSinceEpoch());
+        std::fflush(stdout);
     }
 
     QString serverUrl;
