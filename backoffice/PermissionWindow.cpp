@@ -165,8 +165,9 @@ QString PermissionWindow::CurrentId() const
 namespace {
 
 const QString duplicateText = QStringLiteral("该桌户已存在，请重新输入！");
+const QString emptyNameText = QStringLiteral("请输帐号！");
 const QString lastManagerText
-    = QStringLiteral("至少要保留一个有“权限管理”权限的帐号，否则将无人能管理帐号！");
+    = QStringLiteral("至少要保留一个有“权限管理”权限并设有密码的帐号，否则将无人能登录管理帐号！");
 
 } // namespace
 
@@ -174,7 +175,7 @@ void PermissionWindow::AddUser()
 {
     switch (AddAccount(sharedDatabase.数据库连接1, sharedDatabase.记录集1, TypedAccount())) {
     case AccountResult::EmptyName:
-        ShowMessage(QStringLiteral("请输帐号！"), 0, {}, this);
+        ShowMessage(emptyNameText, 0, {}, this);
         return;
     case AccountResult::Duplicate:
         ShowMessage(duplicateText, 0, {}, this);
@@ -196,6 +197,9 @@ void PermissionWindow::ModifyUser()
         != MessageAnswer::Yes)
         return;
     switch (ModifyAccount(sharedDatabase.数据库连接1, CurrentId(), TypedAccount())) {
+    case AccountResult::EmptyName:
+        ShowMessage(emptyNameText, 0, {}, this);
+        return;
     case AccountResult::Duplicate:
         ShowMessage(duplicateText, 0, {}, this);
         return;

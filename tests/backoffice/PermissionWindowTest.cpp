@@ -319,6 +319,42 @@ TEST_F(PermissionWindowTest, deletes_after_the_question_but_never_the_last_accou
     EXPECT_EQ(Names(), QStringList({"admin"}));
 }
 
+TEST_F(PermissionWindowTest, an_account_without_a_password_does_not_stand_in_for_the_last_manager)
+{
+    // "boss" gets every right but no password, so nobody can sign in to it.
+    TypeAccount(QStringLiteral("boss"), QString());
+    Click("管理_全选");
+    Click("管理_添加");
+    ASSERT_EQ(dialogs.LastMessage(), QStringLiteral("添加完成"));
+    dialogs.ClearMessages();
+
+    SelectAccount(QStringLiteral("admin"));
+    dialogs.QueueAnswer(MessageAnswer::Yes);
+    Click("管理_删除");
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    EXPECT_EQ(dialogs.Messages()[1].text,
+              QStringLiteral(
+                  "至少要保留一个有“权限管理”权限并设有密码的帐号，否则将无人能登录管理帐号！"));
+    EXPECT_EQ(dialogs.Messages()[1].style, 48);
+    EXPECT_EQ(Names(), QStringList({"admin", "op1", "boss"}));
+}
+
+TEST_F(PermissionWindowTest, modify_refuses_an_empty_name_as_add_does)
+{
+    SelectAccount(QStringLiteral("op1"));
+    Edit("管理_帐号")->clear();
+    PermissionWindow *open = Open();
+    dialogs.QueueAnswer(MessageAnswer::Yes);
+    Click("管理_修改");
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    EXPECT_EQ(dialogs.Messages()[1].text, QStringLiteral("请输帐号！"));
+    EXPECT_EQ(dialogs.Messages()[1].style, 0);
+    EXPECT_EQ(Open(), open);
+    EXPECT_EQ(Names(), QStringList({"admin", "op1"}));
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM 登陆表 WHERE 用户姓名 = ''")),
+              QStringLiteral("0"));
+}
+
 TEST_F(PermissionWindowTest, is_not_offered_without_the_accounts_right)
 {
     currentUser.permissions[int(PermissionItem::PermAccounts) - 1] = QStringLiteral("0");
