@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
@@ -116,6 +118,48 @@ protected:
     }
 };
 
+// Each item of the list is in its view whole or not at all, at every scroll position, and
+// every item is seen at one of them.
+void ExpectItemsWhole(QListWidget *list)
+{
+    QScrollBar *bar = list->verticalScrollBar();
+    QSet<int> seen;
+    for (int value = bar->minimum(); value <= bar->maximum(); ++value) {
+        bar->setValue(value);
+        const QRect view = list->viewport()->rect();
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect row = list->visualItemRect(list->item(i));
+            EXPECT_TRUE(view.contains(row) || !view.intersects(row))
+                << "item " << i << " at scroll " << value;
+            if (view.contains(row))
+                seen.insert(i);
+        }
+    }
+    EXPECT_EQ(seen.size(), list->count());
+}
+
+TEST(PermissionRightsList, shows_its_items_whole_in_any_font)
+{
+    for (const int points : {9, 12, 20}) {
+        SCOPED_TRACE(points);
+        QListWidget list;
+        QFont font = list.font();
+        font.setPointSize(points);
+        list.setFont(font);
+        list.setGeometry(9, 21, 283, 248);
+        for (int i = 1; i <= 14; ++i) {
+            auto *item = new QListWidgetItem(QStringLiteral("权限%1").arg(i), &list);
+            item->setCheckState(Qt::Unchecked);
+        }
+        PermissionWindow::ShowRowsWhole(&list);
+        list.show();
+        EXPECT_LE(list.height(), 248);
+        ExpectItemsWhole(&list);
+        list.verticalScrollBar()->setValue(0);
+        EXPECT_TRUE(list.viewport()->rect().contains(list.visualItemRect(list.item(0))));
+    }
+}
+
 TEST_F(PermissionWindowTest, lists_every_account_with_the_icon_of_its_own_type)
 {
     EXPECT_EQ(Open()->windowTitle(), QStringLiteral("权限管理"));
@@ -161,6 +205,12 @@ TEST_F(PermissionWindowTest, selecting_a_row_loads_its_fields_and_ticks)
     SelectAccount(QStringLiteral("admin"));
     EXPECT_EQ(Type()->currentIndex(), 0);
     EXPECT_EQ(Ticks(), QStringLiteral("11111111111111"));
+}
+
+TEST_F(PermissionWindowTest, the_rights_list_shows_its_fourteen_items_whole)
+{
+    ASSERT_EQ(Items()->count(), 14);
+    ExpectItemsWhole(Items());
 }
 
 TEST_F(PermissionWindowTest, select_all_then_invert_gives_no_rights)
