@@ -144,16 +144,21 @@ GoodsRecord GoodsWindow::Boxes() const
 
 void GoodsWindow::AddGoods()
 {
+    // The empty box that stops the add, by the name its label gives it.
     QLineEdit *missing = nullptr;
+    QString missingName;
     switch (AddGoodsRow(sharedDatabase.数据库连接1, Boxes())) {
     case GoodsAddResult::MissingName:
         missing = ui->商品名称;
+        missingName = QStringLiteral("商品名称");
         break;
     case GoodsAddResult::MissingPrice:
         missing = ui->价格;
+        missingName = QStringLiteral("价格");
         break;
     case GoodsAddResult::MissingUnit:
         missing = ui->单位;
+        missingName = QStringLiteral("单位");
         break;
     case GoodsAddResult::Failed:
         ShowMessage(QStringLiteral("数据添加失败"), MessageStyle::Information,
@@ -165,13 +170,17 @@ void GoodsWindow::AddGoods()
         Reload();
         return;
     }
-    ShowMessage(QStringLiteral("请确认您添加正确"), 0, {}, this);
+    ShowMessage(QStringLiteral("请确认您添加正确：") + missingName + QStringLiteral("不能为空"), 0,
+                {}, this);
     missing->setFocus();
 }
 
 void GoodsWindow::ModifyGoods()
 {
-    if (!ModifyGoodsRow(sharedDatabase.数据库连接1, Boxes())) {
+    // The stock as the list shows it: an unchanged 数量 box leaves the stored stock alone.
+    const QTreeWidgetItem *row = ui->超级列表框1->currentItem();
+    const QString shownQuantity = row ? row->text(3) : QString();
+    if (!ModifyGoodsRow(sharedDatabase.数据库连接1, Boxes(), shownQuantity)) {
         ShowMessage(QStringLiteral("更改数据失败"), 0, {}, this);
         return;
     }

@@ -8,8 +8,10 @@
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
+#include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 
 namespace {
 
@@ -51,11 +53,37 @@ int PermissionWindow::AccountIcon(const QString &type)
     return type == administratorType ? 0 : 1;
 }
 
+void PermissionWindow::ShowRowsWhole(QListWidget *list)
+{
+    // Sizes as the style sheet leaves them.
+    list->ensurePolished();
+    const int count = list->count();
+    const int frame = 2 * list->frameWidth();
+    const int room = list->height() - frame;
+    const int natural = count > 0 ? list->sizeHintForRow(0) : 0;
+    if (natural <= 0 || natural * count <= room)
+        return;
+    const int low = room / count;
+    const int needed = qMax(list->fontMetrics().height(),
+                            list->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, list));
+    if (low >= needed) {
+        for (int i = 0; i < count; ++i) {
+            const QSize hint = list->sizeHintForIndex(list->model()->index(i, 0));
+            list->item(i)->setSizeHint(QSize(hint.width(), low));
+        }
+        return;
+    }
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    list->resize(list->width(), qMax(1, room / natural) * natural + frame);
+}
+
 PermissionWindow::PermissionWindow(QWidget *owner)
     : QDialog(owner), ui(std::make_unique<Ui::PermissionWindow>())
 {
     ui->setupUi(this);
     RemoveDefaultButtons(this);
+    // The fourteen rights overrun the list by half a row at the usual row height.
+    ShowRowsWhole(ui->管理权限列表);
     QHeaderView *header = ui->管理员列表框->header();
     header->setStretchLastSection(false);
     ui->管理员列表框->setColumnWidth(nameColumn, 70);
@@ -165,8 +193,9 @@ QString PermissionWindow::CurrentId() const
 namespace {
 
 const QString duplicateText = QStringLiteral("该桌户已存在，请重新输入！");
+const QString emptyNameText = QStringLiteral("请输帐号！");
 const QString lastManagerText
-    = QStringLiteral("至少要保留一个有“权限管理”权限的帐号，否则将无人能管理帐号！");
+    = QStringLiteral("至少要保留一个有“权限管理”权限并设有密码的帐号，否则将无人能登录管理帐号！");
 
 } // namespace
 
@@ -174,7 +203,7 @@ void PermissionWindow::AddUser()
 {
     switch (AddAccount(sharedDatabase.数据库连接1, sharedDatabase.记录集1, TypedAccount())) {
     case AccountResult::EmptyName:
-        ShowMessage(QStringLiteral("请输帐号！"), 0, {}, this);
+        ShowMessage(emptyNameText, 0, {}, this);
         return;
     case AccountResult::Duplicate:
         ShowMessage(duplicateText, 0, {}, this);
@@ -196,6 +225,9 @@ void PermissionWindow::ModifyUser()
         != MessageAnswer::Yes)
         return;
     switch (ModifyAccount(sharedDatabase.数据库连接1, CurrentId(), TypedAccount())) {
+    case AccountResult::EmptyName:
+        ShowMessage(emptyNameText, 0, {}, this);
+        return;
     case AccountResult::Duplicate:
         ShowMessage(duplicateText, 0, {}, this);
         return;

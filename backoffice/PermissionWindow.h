@@ -8,6 +8,7 @@ namespace Ui {
 class PermissionWindow;
 }
 struct AccountInput;
+class QListWidget;
 
 // "权限管理": lists the accounts, adds, modifies and deletes them and edits their fourteen
 // rights. After each change it is made anew from the fresh list.
@@ -30,6 +31,10 @@ public:
 
     // Icon index of a row: 0 for "超级管理员", 1 for any other type.
     static int AccountIcon(const QString &type);
+
+    // Shows every item of a check list whole: rows as low as the list needs to hold them all
+    // when the text still fits, else the list cut to a whole number of rows, scrolling by rows.
+    static void ShowRowsWhole(QListWidget *list);
 
 private:
     AccountInput TypedAccount() const;

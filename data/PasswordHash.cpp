@@ -59,3 +59,15 @@ bool PasswordMatches(const QString &typed, const QString &stored)
     // A plain password of an older database: byte for byte.
     return typed == stored;
 }
+
+bool IsEmptyPassword(const QString &stored)
+{
+    if (!IsPasswordHash(stored))
+        return stored.isEmpty();
+    if (!SodiumReady())
+        return false;
+    const QByteArray hash = stored.toLatin1();
+    if (hash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    return crypto_pwhash_str_verify(hash.constData(), "", 0) == 0;
+}

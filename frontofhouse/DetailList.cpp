@@ -1,5 +1,6 @@
 #include "frontofhouse/DetailList.h"
 
+#include "data/MoneySum.h"
 #include "data/NumberText.h"
 
 #include <QTreeWidget>
@@ -57,16 +58,8 @@ void AddGoodsLine(QTreeWidget *list, PickedGoods &goods, const QString &quantity
 
 QString DetailListGoodsTotalText(const QTreeWidget *list)
 {
-    // The single-precision sum as it reads with 7 digits, then to the cent.
-    return MoneyToText(TextToNumber(SingleToText(DetailListGoodsTotal(list))));
-}
-
-float DetailListGoodsTotal(const QTreeWidget *list)
-{
-    float total = 0;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        const double line = TextToNumber(list->topLevelItem(row)->text(DetailColumn::amount));
-        total = float(double(total) + line);
-    }
-    return total;
+    QStringList amounts;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        amounts << list->topLevelItem(row)->text(DetailColumn::amount);
+    return MoneySumText(amounts);
 }

@@ -36,8 +36,5 @@ QString StockShortMessage(const PickedGoods &goods);
 // quantities added; 编号, 单位 and the stock column of the first row kept).
 void AddGoodsLine(QTreeWidget *list, PickedGoods &goods, const QString &quantityText);
 
-// The sum of the line amounts, added in single precision as the sales windows total them.
-float DetailListGoodsTotal(const QTreeWidget *list);
-
-// That sum as the sales windows show it: to the cent.
+// The sum of the line amounts as the sales windows show it: exact to the cent.
 QString DetailListGoodsTotalText(const QTreeWidget *list);

@@ -217,7 +217,7 @@ void OpenTableWindow::RecalcOpenTableTotals()
     const QString deposit
         = MoneyToText(TextToNumber(ui->标签6->text()) * TextToNumber(openTableDepositRate));
     ui->押金->setText(deposit);
-    // The goods total enters through its text: the single-precision value as shown.
+    // The goods total enters through its text, the value as shown.
     ui->合计->setText(MoneyToText(TextToNumber(ui->酒水->text()) + TextToNumber(ui->标签3->text())
                                   + TextToNumber(deposit)));
     for (QLabel *amount : {ui->标签6, ui->酒水, ui->标签3, ui->押金, ui->合计})

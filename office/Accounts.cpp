@@ -15,15 +15,17 @@ struct StoredAccount
 {
     qint64 id = 0;
     QString name;
+    QString password; // as stored: a hash, or a plain password of an older database
     bool managesAccounts = false;
 };
 
-// Every account, or nothing when the table cannot be read.
+// Every account in key order, or nothing when the table cannot be read.
 std::optional<QVector<StoredAccount>> ReadAccounts(DatabaseConnection &connection)
 {
     Recordset rows;
     rows.Bind(&connection);
-    if (!rows.Open(QStringLiteral("SELECT id, 用户姓名, 操作权限 FROM 登陆表 ORDER BY id"))) {
+    if (!rows.Open(QStringLiteral("SELECT id, 用户姓名, 用户密码, 操作权限 FROM 登陆表 "
+                                  "ORDER BY id"))) {
         qCWarning(lcOffice) << "accounts not read:" << rows.LastError();
         return std::nullopt;
     }
@@ -31,6 +33,7 @@ std::optional<QVector<StoredAccount>> ReadAccounts(DatabaseConnection &connectio
     for (; !rows.EndOfData(); rows.Next()) {
         accounts.append(
             {rows.ReadWhole(QStringLiteral("id")), rows.ReadText(QStringLiteral("用户姓名")),
+             rows.ReadText(QStringLiteral("用户密码")),
              IsPermitted(SplitPermissionFlags(rows.ReadText(QStringLiteral("操作权限"))),
                          PermissionItem::PermAccounts)});
     }
@@ -42,19 +45,37 @@ bool IsManagerText(const QString &flagsText)
     return IsPermitted(SplitPermissionFlags(flagsText), PermissionItem::PermAccounts);
 }
 
-// True when the account is the only one left that may manage accounts.
+// An account someone can sign in to and manage the accounts from: it holds the right, has a
+// password (the sign-in refuses an empty one) and is the first of its name (the sign-in takes
+// the first).
+bool IsUsableManager(const QVector<StoredAccount> &accounts, const StoredAccount &account)
+{
+    if (!account.managesAccounts)
+        return false;
+    for (const StoredAccount &other : accounts) {
+        if (other.name == account.name)
+            return other.id == account.id && !IsEmptyPassword(account.password);
+    }
+    return false;
+}
+
+// True when the account is the only usable manager, so that taking it away (deleting it or its
+// right) would leave nobody to manage accounts or restore a back-up. Where there is no usable
+// manager to begin with, nothing is refused: a change cannot make that worse.
 bool IsLastManager(const QVector<StoredAccount> &accounts, qint64 id)
 {
-    bool isManager = false;
-    int managers = 0;
+    const StoredAccount *target = nullptr;
     for (const StoredAccount &account : accounts) {
-        if (!account.managesAccounts)
-            continue;
-        ++managers;
         if (account.id == id)
-            isManager = true;
+            target = &account;
     }
-    return isManager && managers == 1;
+    if (!target || !IsUsableManager(accounts, *target))
+        return false;
+    for (const StoredAccount &account : accounts) {
+        if (account.id != id && IsUsableManager(accounts, account))
+            return false;
+    }
+    return true;
 }
 
 bool NameTakenByOther(const QVector<StoredAccount> &accounts, const QString &name, qint64 id)
@@ -129,6 +150,8 @@ AccountResult ModifyAccount(DatabaseConnection &connection, const QString &id,
 {
     if (!IsWholeNumberText(id))
         return AccountResult::NoAccount;
+    if (account.name.isEmpty())
+        return AccountResult::EmptyName;
     const qint64 key = TextToWhole(id);
     const auto accounts = ReadAccounts(connection);
     if (!accounts)

@@ -18,10 +18,12 @@ struct AccountInput
 
 enum class AccountResult {
     Done,
-    EmptyName, // add without an account name
+    EmptyName, // add or modify without an account name
     Duplicate, // the name belongs to another account
     NoAccount, // no account chosen
-    LastAdministrator, // the last account with the right to manage accounts would lose it
+    // The last account that holds the right to manage accounts and can sign in (it has a
+    // password) would be deleted or lose that right.
+    LastAdministrator,
     Failed, // the statement failed or changed no row
 };
 
@@ -39,7 +41,8 @@ bool OpenAccounts(Recordset &accounts);
 AccountResult AddAccount(DatabaseConnection &connection, Recordset &lookup,
                          const AccountInput &account);
 
-// Rewrites the account with the given key (the text of 登陆表.id).
+// Rewrites the account with the given key (the text of 登陆表.id). An empty name is refused,
+// as AddAccount refuses it.
 AccountResult ModifyAccount(DatabaseConnection &connection, const QString &id,
                             const AccountInput &account);
 

@@ -82,10 +82,20 @@ GoodsAddResult AddGoodsRow(DatabaseConnection &connection, const GoodsRecord &go
     return GoodsAddResult::Added;
 }
 
-bool ModifyGoodsRow(DatabaseConnection &connection, const GoodsRecord &goods)
+bool ModifyGoodsRow(DatabaseConnection &connection, const GoodsRecord &goods,
+                    const QString &shownQuantity)
 {
     if (goods.id.isEmpty())
         return false;
+    if (goods.quantity == shownQuantity) {
+        return ChangeOneRow(connection,
+                            QStringLiteral("UPDATE 商品 SET 商品名称 = ?, 商品价格 = ?, 拼音 = ?, "
+                                           "单位 = ?, 提供商姓名 = ?, 提供商电话 = ? "
+                                           "WHERE 编号 = ?"),
+                            {goods.name, goods.price, goods.pinyin, goods.unit, goods.supplierName,
+                             goods.supplierPhone, WholeParameter(goods.id)},
+                            "changing goods");
+    }
     return ChangeOneRow(connection,
                         QStringLiteral("UPDATE 商品 SET 商品名称 = ?, 商品价格 = ?, 拼音 = ?, "
                                        "单位 = ?, 数量 = ?, 提供商姓名 = ?, 提供商电话 = ? "

@@ -33,9 +33,12 @@ enum class GoodsAddResult { MissingName, MissingPrice, MissingUnit, Added, Faile
 // texts are stored as given; the quantity replaces nothing, it is the stock.
 GoodsAddResult AddGoodsRow(DatabaseConnection &connection, const GoodsRecord &goods);
 
-// Writes every column of the row whose 编号 is goods.id; the stock is replaced by the
-// quantity given. False when no row has that key (or the key is no whole number).
-bool ModifyGoodsRow(DatabaseConnection &connection, const GoodsRecord &goods);
+// Writes the columns of the row whose 编号 is goods.id. The stock is replaced by the quantity
+// given only when that differs from shownQuantity, the stock the row had when it was listed:
+// the till lowers the stock while the goods are on screen, and writing the shown figure back
+// would undo its sales. False when no row has that key (or the key is no whole number).
+bool ModifyGoodsRow(DatabaseConnection &connection, const GoodsRecord &goods,
+                    const QString &shownQuantity);
 
 // Deletes the row of that key; false when there is none.
 bool DeleteGoodsRow(DatabaseConnection &connection, const QString &id);

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <cups/cups.h>
 #include <unistd.h>
 
 namespace {
@@ -23,20 +23,36 @@ int Run(const QString &program, const QStringList &arguments, QString *output = 
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+bool WriteText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
 } // namespace
 
-CupsQueue::CupsQueue()
+CupsQueue::CupsQueue() : folder(QDir::tempPath() + QStringLiteral("/cups-XXXXXX"))
 {
-    if (!SchedulerRunning() && !StartScheduler())
+    // Where choosing a default printer writes it: the account's own file, and for root the
+    // system-wide one on CUPS versions that keep root's default there.
+    const QString cupsFolder = QDir::homePath() + QStringLiteral("/.cups");
+    if (!QFileInfo::exists(cupsFolder))
+        createdCupsFolder = cupsFolder;
+    KeepFile(cupsFolder + QStringLiteral("/lpoptions"));
+    if (geteuid() == 0)
+        KeepFile(QStringLiteral("/etc/cups/lpoptions"));
+
+    if (!StartScheduler())
         return;
 
-    // cupsSetDests writes the system-wide file for root and the user's own otherwise.
-    lpoptionsPath = geteuid() == 0 ? QStringLiteral("/etc/cups/lpoptions")
-                                   : QDir::homePath() + QStringLiteral("/.cups/lpoptions");
-    QFile file(lpoptionsPath);
-    lpoptionsExisted = file.exists();
-    if (lpoptionsExisted && file.open(QIODevice::ReadOnly))
-        lpoptions = file.readAll();
+    // This process's CUPS calls (the printer list, the default printer) and the programs it
+    // starts go to the scheduler of this test alone.
+    previousServer = qgetenv("CUPS_SERVER");
+    hadPreviousServer = qEnvironmentVariableIsSet("CUPS_SERVER");
+    qputenv("CUPS_SERVER", socketPath.toLocal8Bit());
+    cupsSetServer(socketPath.toLocal8Bit().constData());
+    serverSet = true;
 
     const QString queue = QStringLiteral("buffet_test_%1").arg(QCoreApplication::applicationPid());
     QString output;
@@ -45,70 +61,143 @@ CupsQueue::CupsQueue()
              QStringLiteral("file:///dev/null")},
             &output)
         != 0) {
-        // A scheduler that refuses file devices still takes a network queue it never uses.
-        if (Run(QStringLiteral("lpadmin"),
-                {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
-                 QStringLiteral("socket://127.0.0.1:9")},
-                &output)
-            != 0) {
-            problem = QStringLiteral("lpadmin failed: ") + output;
-            return;
-        }
+        problem = QStringLiteral("lpadmin failed: ") + output;
+        return;
     }
     name = queue;
 }
 
 CupsQueue::~CupsQueue()
 {
-    if (!name.isEmpty())
-        Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
-    if (lpoptionsPath.isEmpty())
-        return;
-    if (!lpoptionsExisted) {
-        QFile::remove(lpoptionsPath);
-        return;
+    if (serverSet) {
+        if (hadPreviousServer)
+            qputenv("CUPS_SERVER", previousServer);
+        else
+            qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
     }
-    QFile file(lpoptionsPath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(lpoptions);
+    if (scheduler.state() != QProcess::NotRunning) {
+        scheduler.terminate();
+        if (!scheduler.waitForFinished(10000)) {
+            scheduler.kill();
+            scheduler.waitForFinished(5000);
+        }
+    }
+    RestoreFiles();
 }
 
-bool CupsQueue::SchedulerRunning() const
+void CupsQueue::KeepFile(const QString &path)
 {
-    QString output;
-    return Run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &output) == 0
-        && output.contains(QStringLiteral("scheduler is running"));
+    KeptFile kept;
+    kept.path = path;
+    QFile file(path);
+    kept.existed = file.exists();
+    if (kept.existed && file.open(QIODevice::ReadOnly))
+        kept.content = file.readAll();
+    keptFiles.push_back(kept);
+}
+
+void CupsQueue::RestoreFiles()
+{
+    for (const KeptFile &kept : keptFiles) {
+        QFile file(kept.path);
+        if (!kept.existed) {
+            file.remove();
+            continue;
+        }
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == kept.content)
+            continue;
+        file.close();
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(kept.content);
+    }
+    // A folder CUPS made for the file goes again when nothing else is in it.
+    if (!createdCupsFolder.isEmpty())
+        QDir().rmdir(createdCupsFolder);
 }
 
 bool CupsQueue::StartScheduler()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/sbin"}).isEmpty()) {
+    const QString cupsd
+        = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/sbin"});
+    if (cupsd.isEmpty()) {
         problem = QStringLiteral("cupsd is not installed");
         return false;
     }
-    if (geteuid() != 0) {
-        problem = QStringLiteral("no CUPS scheduler runs and only root can start one");
+    if (!folder.isValid()) {
+        problem = QStringLiteral("no temporary folder for the scheduler");
         return false;
     }
-    // The queue prints into /dev/null, which needs file devices.
-    QFile config(QStringLiteral("/etc/cups/cups-files.conf"));
-    if (config.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        config.seek(0);
-        if (!config.readAll().contains("\nFileDevice Yes"))
-            config.write("\nFileDevice Yes\n");
-        config.close();
-    }
-    // cupsd goes to the background by itself and keeps running for later tests.
-    QString output;
-    if (Run(QStringLiteral("cupsd"), {}, &output) != 0) {
-        problem = QStringLiteral("cupsd could not be started: ") + output;
+    const QString root = folder.path();
+    for (const char *sub : {"spool", "spool/tmp", "cache", "state", "log", "ppd"})
+        QDir(root).mkpath(QString::fromLatin1(sub));
+    socketPath = root + QStringLiteral("/cups.sock");
+
+    // Everything the scheduler keeps stays in the folder; it listens on its socket only and
+    // asks no one for a password: only this account can reach the folder.
+    const QString files = QStringLiteral("ServerRoot %1\n"
+                                         "RequestRoot %1/spool\n"
+                                         "TempDir %1/spool/tmp\n"
+                                         "CacheDir %1/cache\n"
+                                         "StateDir %1/state\n"
+                                         "ErrorLog %1/log/error_log\n"
+                                         "AccessLog %1/log/access_log\n"
+                                         "PageLog %1/log/page_log\n"
+                                         "ServerBin /usr/lib/cups\n"
+                                         "DataDir /usr/share/cups\n"
+                                         "FileDevice Yes\n")
+                              .arg(root);
+    const QString daemon = QStringLiteral("Listen %1\n"
+                                          "LogLevel warn\n"
+                                          "Browsing No\n"
+                                          "DefaultAuthType None\n"
+                                          "<Location />\nOrder deny,allow\n</Location>\n"
+                                          "<Location /admin>\nOrder deny,allow\n</Location>\n"
+                                          "<Policy default>\n"
+                                          "JobPrivateAccess all\nJobPrivateValues none\n"
+                                          "SubscriptionPrivateAccess all\n"
+                                          "SubscriptionPrivateValues none\n"
+                                          "<Limit All>\nOrder deny,allow\n</Limit>\n"
+                                          "</Policy>\n")
+                               .arg(socketPath);
+    const QString filesPath = root + QStringLiteral("/cups-files.conf");
+    const QString daemonPath = root + QStringLiteral("/cupsd.conf");
+    if (!WriteText(filesPath, files) || !WriteText(daemonPath, daemon)) {
+        problem = QStringLiteral("the scheduler's configuration could not be written");
         return false;
     }
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (SchedulerRunning())
+
+    // In the foreground, so that it is this fixture's child and ends with it.
+    scheduler.setProcessChannelMode(QProcess::MergedChannels);
+    scheduler.start(
+        cupsd,
+        {QStringLiteral("-f"), QStringLiteral("-c"), daemonPath, QStringLiteral("-s"), filesPath});
+    if (!scheduler.waitForStarted(5000)) {
+        problem = QStringLiteral("cupsd could not be started: ") + scheduler.errorString();
+        return false;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (scheduler.state() == QProcess::NotRunning)
+            break;
+        if (SchedulerAnswers())
             return true;
         QThread::msleep(100);
     }
-    problem = QStringLiteral("cupsd started but does not answer");
+    QFile log(root + QStringLiteral("/log/error_log"));
+    problem = QStringLiteral("cupsd does not answer: ")
+        + QString::fromLocal8Bit(scheduler.readAll())
+        + (log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString());
     return false;
+}
+
+bool CupsQueue::SchedulerAnswers() const
+{
+    QProcess lpstat;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), socketPath);
+    lpstat.setProcessEnvironment(environment);
+    lpstat.setProcessChannelMode(QProcess::MergedChannels);
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-r")});
+    return lpstat.waitForFinished(5000) && lpstat.exitCode() == 0
+        && lpstat.readAll().contains("scheduler is running");
 }

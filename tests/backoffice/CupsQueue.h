@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
+#include <vector>
 
-// A print queue on the local CUPS scheduler for one test: starts cupsd when none runs (as
-// root, with file devices allowed), adds a queue that prints into /dev/null and removes it
-// again, and puts the user's lpoptions file back as it was.
+// A print queue for one test on a CUPS scheduler of the test's own: cupsd runs from a
+// temporary folder (its configuration, spool, logs and socket, file devices allowed there),
+// this process and the programs it starts talk to that scheduler only, and the queue prints
+// into /dev/null. The machine's printing is left as it was: nothing in /etc/cups is written,
+// the machine's scheduler is never asked, and the file in which choosing a default printer
+// writes it for this account (~/.cups/lpoptions; /etc/cups/lpoptions for root where CUPS
+// keeps root's there) is put back byte for byte, or removed when it was not there.
 class CupsQueue
 {
 public:
@@ -14,17 +21,31 @@ public:
     CupsQueue(const CupsQueue &) = delete;
     CupsQueue &operator=(const CupsQueue &) = delete;
 
-    // Empty when no scheduler could be reached or started; Problem() then says why.
+    // Empty when no scheduler could be started; Problem() then says why.
     QString Name() const { return name; }
     QString Problem() const { return problem; }
 
 private:
-    bool SchedulerRunning() const;
     bool StartScheduler();
+    bool SchedulerAnswers() const;
+    void KeepFile(const QString &path);
+    void RestoreFiles();
 
+    struct KeptFile
+    {
+        QString path;
+        bool existed = false;
+        QByteArray content;
+    };
+
+    QTemporaryDir folder;
+    QProcess scheduler;
+    QString socketPath;
+    QByteArray previousServer;
+    bool hadPreviousServer = false;
+    bool serverSet = false;
+    std::vector<KeptFile> keptFiles;
+    QString createdCupsFolder;
     QString name;
     QString problem;
-    QString lpoptionsPath;
-    bool lpoptionsExisted = false;
-    QByteArray lpoptions;
 };

@@ -1,6 +1,7 @@
 #include "GoodsDeskFixture.h"
 
 #include "backoffice/GoodsWindow.h"
+#include "sales/StockWrites.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -123,19 +124,21 @@ TEST_F(GoodsWindowTest, the_unit_buttons_write_their_unit)
 
 TEST_F(GoodsWindowTest, adding_checks_name_price_and_unit_then_stores_and_reopens_empty)
 {
+    // The message names the first empty box, which gets the focus.
     const struct
     {
-        const char *name, *price, *unit, *focus;
+        const char *name, *price, *unit, *focus, *message;
     } refused[] = {
-        {"", "3", "瓶", "商品名称"},
-        {"雪碧", "", "", "价格"},
-        {"雪碧", "3", "", "单位"},
+        {"", "3", "瓶", "商品名称", "请确认您添加正确：商品名称不能为空"},
+        {"", "", "", "商品名称", "请确认您添加正确：商品名称不能为空"},
+        {"雪碧", "", "", "价格", "请确认您添加正确：价格不能为空"},
+        {"雪碧", "3", "", "单位", "请确认您添加正确：单位不能为空"},
     };
     for (const auto &c : refused) {
-        SCOPED_TRACE(c.focus);
+        SCOPED_TRACE(c.message);
         FillBoxes(c.name, c.price, "", c.unit);
         Click("按钮1");
-        ExpectOneMessage("请确认您添加正确", 0);
+        ExpectOneMessage(c.message, 0);
         EXPECT_EQ(Open()->focusWidget(), Box(c.focus));
     }
     EXPECT_EQ(StoredGoods().size(), 3);
@@ -166,6 +169,28 @@ TEST_F(GoodsWindowTest, modifying_writes_the_boxes_to_the_current_row_and_replac
     EXPECT_EQ(StoredGoods()[1], QStringLiteral("啤酒|5.5|50|瓶|PJ||"));
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(Column(3), QStringList({"20", "50", "3"}));
+}
+
+TEST_F(GoodsWindowTest, a_sale_between_listing_and_modifying_keeps_its_stock)
+{
+    SelectRow(0);
+    ASSERT_EQ(Box("入库数量编辑框")->text(), QStringLiteral("20"));
+    // The till sells three while the window shows 20.
+    const DetailLine sold{List()->topLevelItem(0)->text(0), "可乐", "9", "3", "瓶", "20"};
+    ASSERT_TRUE(LowerStockOfLines(db, {sold}));
+    Box("价格")->setText(QStringLiteral("3.5"));
+    Click("按钮2");
+    ExpectOneMessage("更改数据成功！", 0);
+    EXPECT_EQ(StoredGoods()[0], QStringLiteral("可乐|3.5|17|瓶|KL|饮料公司|0571-1234"));
+    EXPECT_EQ(Column(3), QStringList({"17", "9", "3"}));
+
+    // A stock typed by the owner is the new count, sold or not.
+    SelectRow(0);
+    ASSERT_TRUE(LowerStockOfLines(db, {sold}));
+    Box("入库数量编辑框")->setText(QStringLiteral("40"));
+    Click("按钮2");
+    ExpectOneMessage("更改数据成功！", 0);
+    EXPECT_EQ(StoredGoods()[0], QStringLiteral("可乐|3.5|40|瓶|KL|饮料公司|0571-1234"));
 }
 
 TEST_F(GoodsWindowTest, modify_and_delete_without_a_current_row_change_nothing)

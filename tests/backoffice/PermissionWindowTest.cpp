@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
@@ -116,6 +118,48 @@ protected:
     }
 };
 
+// Each item of the list is in its view whole or not at all, at every scroll position, and
+// every item is seen at one of them.
+void ExpectItemsWhole(QListWidget *list)
+{
+    QScrollBar *bar = list->verticalScrollBar();
+    QSet<int> seen;
+    for (int value = bar->minimum(); value <= bar->maximum(); ++value) {
+        bar->setValue(value);
+        const QRect view = list->viewport()->rect();
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect row = list->visualItemRect(list->item(i));
+            EXPECT_TRUE(view.contains(row) || !view.intersects(row))
+                << "item " << i << " at scroll " << value;
+            if (view.contains(row))
+                seen.insert(i);
+        }
+    }
+    EXPECT_EQ(seen.size(), list->count());
+}
+
+TEST(PermissionRightsList, shows_its_items_whole_in_any_font)
+{
+    for (const int points : {9, 12, 20}) {
+        SCOPED_TRACE(points);
+        QListWidget list;
+        QFont font = list.font();
+        font.setPointSize(points);
+        list.setFont(font);
+        list.setGeometry(9, 21, 283, 248);
+        for (int i = 1; i <= 14; ++i) {
+            auto *item = new QListWidgetItem(QStringLiteral("权限%1").arg(i), &list);
+            item->setCheckState(Qt::Unchecked);
+        }
+        PermissionWindow::ShowRowsWhole(&list);
+        list.show();
+        EXPECT_LE(list.height(), 248);
+        ExpectItemsWhole(&list);
+        list.verticalScrollBar()->setValue(0);
+        EXPECT_TRUE(list.viewport()->rect().contains(list.visualItemRect(list.item(0))));
+    }
+}
+
 TEST_F(PermissionWindowTest, lists_every_account_with_the_icon_of_its_own_type)
 {
     EXPECT_EQ(Open()->windowTitle(), QStringLiteral("权限管理"));
@@ -161,6 +205,12 @@ TEST_F(PermissionWindowTest, selecting_a_row_loads_its_fields_and_ticks)
     SelectAccount(QStringLiteral("admin"));
     EXPECT_EQ(Type()->currentIndex(), 0);
     EXPECT_EQ(Ticks(), QStringLiteral("11111111111111"));
+}
+
+TEST_F(PermissionWindowTest, the_rights_list_shows_its_fourteen_items_whole)
+{
+    ASSERT_EQ(Items()->count(), 14);
+    ExpectItemsWhole(Items());
 }
 
 TEST_F(PermissionWindowTest, select_all_then_invert_gives_no_rights)
@@ -317,6 +367,42 @@ TEST_F(PermissionWindowTest, deletes_after_the_question_but_never_the_last_accou
     Click("管理_删除");
     EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("删除完成"));
     EXPECT_EQ(Names(), QStringList({"admin"}));
+}
+
+TEST_F(PermissionWindowTest, an_account_without_a_password_does_not_stand_in_for_the_last_manager)
+{
+    // "boss" gets every right but no password, so nobody can sign in to it.
+    TypeAccount(QStringLiteral("boss"), QString());
+    Click("管理_全选");
+    Click("管理_添加");
+    ASSERT_EQ(dialogs.LastMessage(), QStringLiteral("添加完成"));
+    dialogs.ClearMessages();
+
+    SelectAccount(QStringLiteral("admin"));
+    dialogs.QueueAnswer(MessageAnswer::Yes);
+    Click("管理_删除");
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    EXPECT_EQ(dialogs.Messages()[1].text,
+              QStringLiteral(
+                  "至少要保留一个有“权限管理”权限并设有密码的帐号，否则将无人能登录管理帐号！"));
+    EXPECT_EQ(dialogs.Messages()[1].style, 48);
+    EXPECT_EQ(Names(), QStringList({"admin", "op1", "boss"}));
+}
+
+TEST_F(PermissionWindowTest, modify_refuses_an_empty_name_as_add_does)
+{
+    SelectAccount(QStringLiteral("op1"));
+    Edit("管理_帐号")->clear();
+    PermissionWindow *open = Open();
+    dialogs.QueueAnswer(MessageAnswer::Yes);
+    Click("管理_修改");
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    EXPECT_EQ(dialogs.Messages()[1].text, QStringLiteral("请输帐号！"));
+    EXPECT_EQ(dialogs.Messages()[1].style, 0);
+    EXPECT_EQ(Open(), open);
+    EXPECT_EQ(Names(), QStringList({"admin", "op1"}));
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM 登陆表 WHERE 用户姓名 = ''")),
+              QStringLiteral("0"));
 }
 
 TEST_F(PermissionWindowTest, is_not_offered_without_the_accounts_right)

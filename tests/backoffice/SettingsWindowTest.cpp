@@ -223,6 +223,21 @@ TEST_F(SettingsWindowTest, closing_without_saving_stores_nothing_and_reloads_the
     EXPECT_EQ(currentSettings.diningTimeLimitHours, QStringLiteral("0.01"));
 }
 
+TEST_F(SettingsWindowTest, the_save_button_underlines_b_and_alt_b_saves)
+{
+    ASSERT_NE(OpenFromMenu(), nullptr);
+    EXPECT_EQ(Button("保存按钮")->text(), QStringLiteral("保存设置.(&B)"));
+    EXPECT_EQ(Button("保存按钮")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
+    Edit("店名编辑框")->setText(QStringLiteral("快捷键存的"));
+    Open()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Open()));
+    // Through the window, as a key press arrives, so that the shortcut map sees it.
+    QTest::keyClick(Open()->windowHandle(), Qt::Key_B, Qt::AltModifier);
+    // The button clicks a moment later, as it shows itself pressed first.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Open() == nullptr; }, 5000));
+    EXPECT_EQ(Setting(QStringLiteral("店名")), QStringLiteral("快捷键存的"));
+}
+
 TEST_F(SettingsWindowTest, esc_ends_the_window_so_the_next_opening_reads_afresh)
 {
     QPointer<SettingsWindow> first = OpenFromMenu();

@@ -69,4 +69,13 @@ TEST(PasswordHash, argon2i_hash_of_libsodium_still_verifies)
     EXPECT_FALSE(PasswordMatches(QStringLiteral("wrong"), hash));
 }
 
+TEST(PasswordHash, an_empty_password_is_known_plain_or_hashed)
+{
+    EXPECT_TRUE(IsEmptyPassword(QString()));
+    EXPECT_TRUE(IsEmptyPassword(MakePasswordHash(QString())));
+    EXPECT_FALSE(IsEmptyPassword(QStringLiteral("p1")));
+    EXPECT_FALSE(IsEmptyPassword(MakePasswordHash(QStringLiteral(" "))));
+    EXPECT_FALSE(IsEmptyPassword(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$broken")));
+}
+
 } // namespace

@@ -58,9 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         TotalsCase{"three adults, children never touched", "3", nullptr, "3", nullptr, "3", "114",
                    "0", "30", "144", "3", ""},
         TotalsCase{"goods only", nullptr, nullptr, "3", "2", "", "", "6", "0", "6", "", ""},
-        // The goods total is a single-precision sum, shown with 7 digits and added as shown.
-        TotalsCase{"goods total in single precision", nullptr, nullptr, "1234567.5", "1", "", "",
-                   "1234568", "0", "1234568", "", ""},
+        // The goods total is exact to the cent however large, and added as shown.
+        TotalsCase{"goods total exact to the cent", nullptr, nullptr, "1234567.5", "1", "", "",
+                   "1234567.5", "0", "1234567.5", "", ""},
+        TotalsCase{"goods total past 100000 keeps its cents", "1", nullptr, "33333.34", "3", "1",
+                   "38", "100000.02", "10", "100048.02", "1", ""},
         TotalsCase{"non-whole amounts", "1", "0", "2.5", "3", "1", "38", "7.5", "10", "55.5", "1",
                    "0"}));
 

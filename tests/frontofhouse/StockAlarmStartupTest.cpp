@@ -15,18 +15,27 @@ class StockAlarmStartup : public MainWindowTest, public DatabaseRows
 protected:
     void SetUp() override
     {
+        // A window without a parent outlives the main window of the test that opened it, and
+        // an open one is reused instead of made afresh for this test's run folder.
+        DestroyGoodsWindows();
         MainWindowTest::SetUp();
         ASSERT_TRUE(db.Connect(DatabaseFilePath(), TempRunFolder::TestDatabasePassword()));
     }
 
     void TearDown() override
     {
+        DestroyGoodsWindows();
+        db.Close();
+        MainWindowTest::TearDown();
+    }
+
+    static void DestroyGoodsWindows()
+    {
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (qobject_cast<StockAlarmWindow *>(top) || qobject_cast<GoodsWindow *>(top))
                 DestroyWindow(top);
         }
-        db.Close();
-        MainWindowTest::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void AddGoods(const QString &name, const QString &quantity)

@@ -152,6 +152,63 @@ TEST_F(Accounts, the_last_account_manager_can_be_neither_deleted_nor_stripped)
     EXPECT_EQ(Count(QStringLiteral("登陆表")), 1);
 }
 
+TEST_F(Accounts, a_manager_nobody_can_sign_in_to_does_not_count_as_the_one_kept)
+{
+    // Add "boss" with every right and no password, then take admin away: nobody could sign
+    // in to manage accounts or restore a back-up any more.
+    const QString boss = Insert(QStringLiteral("boss"), MakePasswordHash(QString()), allRights);
+    EXPECT_EQ(DeleteAccount(db, adminId), AccountResult::LastAdministrator);
+    EXPECT_EQ(ModifyAccount(db, adminId, Input(QStringLiteral("admin"), {}, noRights)),
+              AccountResult::LastAdministrator);
+    EXPECT_TRUE(Row(adminId).startsWith(QStringLiteral("admin|") + allRights));
+    // Once boss has a password, admin may go, and boss is the one kept.
+    EXPECT_EQ(
+        ModifyAccount(db, boss, Input(QStringLiteral("boss"), QStringLiteral("pw"), allRights)),
+        AccountResult::Done);
+    EXPECT_EQ(DeleteAccount(db, adminId), AccountResult::Done);
+    EXPECT_EQ(DeleteAccount(db, boss), AccountResult::LastAdministrator);
+}
+
+TEST_F(Accounts, only_a_first_of_its_name_with_a_password_and_the_right_counts_as_a_manager)
+{
+    const QString managerOnly = QStringLiteral("0|0|0|0|0|0|0|0|0|0|0|0|1|0|");
+    const struct
+    {
+        const char *title;
+        const char *name;
+        const char *password; // as stored
+        QString flags;
+        AccountResult deleteAdmin;
+    } cases[] = {
+        {"an empty plain password of an older database", "boss", "", managerOnly,
+         AccountResult::LastAdministrator},
+        {"a password but not the right", "boss", "pw", noRights, AccountResult::LastAdministrator},
+        // The sign-in takes the first account of a name, which is admin itself.
+        {"a second account of the same name", "admin", "pw", allRights,
+         AccountResult::LastAdministrator},
+        {"a plain password and the right", "boss", "pw", managerOnly, AccountResult::Done},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        Insert(QString::fromUtf8(c.name), QString::fromUtf8(c.password), c.flags);
+        const QString other = Value(QStringLiteral("SELECT max(id) FROM 登陆表"));
+        EXPECT_EQ(DeleteAccount(db, adminId), c.deleteAdmin);
+        if (c.deleteAdmin == AccountResult::Done)
+            break;
+        ASSERT_EQ(DeleteAccount(db, other), AccountResult::Done);
+    }
+    EXPECT_EQ(Count(QStringLiteral("登陆表")), 1);
+}
+
+TEST_F(Accounts, modify_refuses_an_empty_name)
+{
+    const QString before = Row(adminId);
+    EXPECT_EQ(ModifyAccount(db, adminId, Input(QString(), QStringLiteral("pw"), allRights)),
+              AccountResult::EmptyName);
+    EXPECT_EQ(Row(adminId), before);
+    EXPECT_TRUE(PasswordMatches(QStringLiteral("admin123"), Password(adminId)));
+}
+
 TEST_F(Accounts, a_plain_password_is_replaced_by_its_hash)
 {
     const QString id = Insert(QStringLiteral("op1"), QStringLiteral("secret"), noRights);

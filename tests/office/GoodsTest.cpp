@@ -50,20 +50,40 @@ TEST_F(Goods, adding_needs_name_price_and_unit_in_that_order_and_stores_the_text
     EXPECT_EQ(StoredGoods(), QStringList({"可乐|三元||瓶|kl|饮料公司|0571-1234"}));
 }
 
-TEST_F(Goods, modifying_replaces_every_column_of_the_keyed_row_the_stock_included)
+TEST_F(Goods, modifying_replaces_the_columns_of_the_keyed_row_and_a_changed_stock)
 {
     InsertGoods("可乐", "3", "20", "瓶", "甲", "1", "KL");
     InsertGoods("雪碧", "3", "7", "瓶", "乙", "2", "XB");
     GoodsRecord changed{KeyOf("雪碧"), "七喜", "3.5", "4", "QX", "罐", "丙", "3"};
-    ASSERT_TRUE(ModifyGoodsRow(db, changed));
+    ASSERT_TRUE(ModifyGoodsRow(db, changed, QStringLiteral("7")));
     EXPECT_EQ(StoredGoods(), QStringList({"可乐|3|20|瓶|KL|甲|1", "七喜|3.5|4|罐|QX|丙|3"}));
 
     // No key, a key of no row and a key that is no number change nothing.
     for (const char *key : {"", "999", "1 OR 1=1", "abc"}) {
         changed.id = QString::fromUtf8(key);
-        EXPECT_FALSE(ModifyGoodsRow(db, changed)) << key;
+        EXPECT_FALSE(ModifyGoodsRow(db, changed, QStringLiteral("7"))) << key;
+        EXPECT_FALSE(ModifyGoodsRow(db, changed, QStringLiteral("4"))) << key;
     }
     EXPECT_EQ(StoredGoods(), QStringList({"可乐|3|20|瓶|KL|甲|1", "七喜|3.5|4|罐|QX|丙|3"}));
+}
+
+TEST_F(Goods, modifying_with_the_stock_as_shown_keeps_what_the_till_sold_meanwhile)
+{
+    InsertGoods("可乐", "3", "10", "瓶", "甲", "1", "KL");
+    const QString key = KeyOf("可乐");
+    // Listed with 10; the till sells 3 before the owner changes the price.
+    Exec(QStringLiteral("UPDATE 商品 SET 数量 = '7' WHERE 编号 = ?"), {key.toLongLong()});
+    GoodsRecord changed{key, "可乐", "3.5", "10", "KL", "瓶", "甲", "1"};
+    ASSERT_TRUE(ModifyGoodsRow(db, changed, QStringLiteral("10")));
+    EXPECT_EQ(StoredGoods(), QStringList({"可乐|3.5|7|瓶|KL|甲|1"}));
+
+    // A stock the owner typed is the new count, whatever was sold.
+    changed.quantity = QStringLiteral("50");
+    ASSERT_TRUE(ModifyGoodsRow(db, changed, QStringLiteral("10")));
+    EXPECT_EQ(StoredGoods(), QStringList({"可乐|3.5|50|瓶|KL|甲|1"}));
+    changed.quantity = QString();
+    ASSERT_TRUE(ModifyGoodsRow(db, changed, QStringLiteral("50")));
+    EXPECT_EQ(StoredGoods(), QStringList({"可乐|3.5||瓶|KL|甲|1"}));
 }
 
 TEST_F(Goods, deleting_removes_the_keyed_row_only)
