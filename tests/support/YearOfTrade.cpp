@@ -7,8 +7,11 @@
 #include "sales/BillSerialNumber.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
@@ -404,7 +407,9 @@ bool Fill(sqlite3 *db, const YearOfTradeSize &size, QString &error)
     QVector<Goods> goods;
     FillGoods(filler, size, goods);
 
+    // The floor's tables replace the new database's dozen, keyed 1, 2, ... like their numbers.
     filler.Run("DELETE FROM 桌台");
+    filler.Run("DELETE FROM sqlite_sequence WHERE name = '桌台'");
     {
         Statement table = filler.Prepare("INSERT INTO 桌台 (桌号) VALUES (?)");
         for (int number = 1; number <= size.tables && filler.ok; ++number) {
@@ -509,4 +514,35 @@ bool MakeYearOfTrade(const QString &path, const QString &key, const YearOfTradeS
     if (error)
         *error = reason;
     return reason.isEmpty();
+}
+
+QString SharedYearOfTradeFile(const QString &key, const YearOfTradeSize &size)
+{
+    static QTemporaryDir folder;
+    static QMap<QString, QString> made;
+    const QString name = QStringLiteral("%1-%2-%3-%4-%5.db")
+                             .arg(key)
+                             .arg(size.bills)
+                             .arg(size.members)
+                             .arg(size.olderBills)
+                             .arg(size.tables);
+    if (made.contains(name))
+        return made.value(name);
+    QString error;
+    const QString path = folder.filePath(name);
+    if (!folder.isValid() || !MakeYearOfTrade(path, key, size, &error)) {
+        qWarning() << "the year-sized database cannot be made:" << error;
+        return {};
+    }
+    made.insert(name, path);
+    return path;
+}
+
+bool CopyYearOfTrade(const QString &path, const QString &key, const YearOfTradeSize &size)
+{
+    const QString source = SharedYearOfTradeFile(key, size);
+    DatabaseConnection::ClosePhysicalFile(path);
+    QFile::remove(path);
+    return !source.isEmpty() && QFile::copy(source, path)
+        && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }

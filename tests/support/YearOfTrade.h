@@ -52,3 +52,12 @@ bool MakeYearOfTrade(const QString &path, const QString &key,
 
 // 会员.卡号 of the n-th member (1-based, also its id): eight digits.
 QString YearOfTradeCard(int member);
+
+// A year-sized file made once per process (in a temporary folder removed at its end) with the
+// key; every caller copies it to a path of its own. The empty text when it cannot be made.
+QString SharedYearOfTradeFile(const QString &key,
+                              const YearOfTradeSize &size = YearOfTradeSize::Year());
+
+// Copies the shared file of that key and size to path (replacing what is there).
+bool CopyYearOfTrade(const QString &path, const QString &key,
+                     const YearOfTradeSize &size = YearOfTradeSize::Year());
