@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -72,7 +73,7 @@ QString CardOfLookUp(int lookUp)
 }
 
 // Opens the member window as the menu does, lets it show its first rows, and closes it; the
-// resident memory it added the first time is counted.
+// heap memory the open window holds is counted.
 void OpenMemberWindows(benchmark::State &state, bool withMembers, const QString &comparison)
 {
     MemberDatabase database(withMembers);
@@ -82,30 +83,27 @@ void OpenMemberWindows(benchmark::State &state, bool withMembers, const QString 
     }
     LapTimer timer;
     double grown = 0;
-    bool first = true;
     for (auto _ : state) {
-        const double before = ResidentMegabytes();
+        const double before = HeapInUseMegabytes();
         {
             LapTimer::Lap lap(timer);
             ShowMemberWindow(nullptr);
             QApplication::processEvents();
         }
-        if (first)
-            grown = ResidentMegabytes() - before;
-        first = false;
+        grown = std::max(grown, HeapInUseMegabytes() - before);
         state.PauseTiming();
         delete FindOpenWindow<MemberWindow>();
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["rss_growth_MB"] = grown;
+    state.counters["heap_MB"] = grown;
     if (withMembers) {
         ReportAgainstBaseline(state, comparison, timer);
-        state.counters["rss_over_empty_MB"]
-            = grown - BaselineMeans().value(comparison + QStringLiteral(" rss"));
+        state.counters["heap_over_empty_MB"]
+            = grown - BaselineMeans().value(comparison + QStringLiteral(" heap"));
     } else {
         RecordBaseline(state, comparison, timer);
-        BaselineMeans()[comparison + QStringLiteral(" rss")] = grown;
+        BaselineMeans()[comparison + QStringLiteral(" heap")] = grown;
     }
 }
 

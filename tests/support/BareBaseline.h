@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <unistd.h>
+#include <malloc.h>
 
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
@@ -69,17 +69,12 @@ inline void ReportAgainstBaseline(benchmark::State &state, const QString &compar
         state.counters["x_baseline"] = timer.MeanMicroseconds() / baseline;
 }
 
-// Resident memory of this process, in megabytes.
-inline double ResidentMegabytes()
+// Heap memory in use (allocated and not freed), in megabytes: unlike the resident size, it
+// falls again when memory is freed, so that each iteration measures what it holds.
+inline double HeapInUseMegabytes()
 {
-    long pages = 0;
-    long resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // A prepared statement on a bare handle.

@@ -260,10 +260,10 @@ QString WriteBill(Filler &filler, BillRun &run, const QVector<Goods> &goods, con
 constexpr int openingSecond = 10 * 3600; // bills from 10:00
 constexpr int openSeconds = 12 * 3600; // to 22:00
 
-// Bills spread evenly over the days from firstDay on, in time order; the last `inUse` of them
-// go to the tables in use.
+// Bills spread evenly over the days from firstDay on, in time order, with `lines` goods lines a
+// bill on average; the last `inUse` of them go to the tables in use.
 void FillBills(Filler &filler, BillRun &run, const QVector<Goods> &goods, int count, int days,
-               const QDate &firstDay, int lines, int tables, const QVector<int> &inUseTables,
+               const QDate &firstDay, double lines, int tables, const QVector<int> &inUseTables,
                sqlite3_stmt *openTable)
 {
     if (count <= 0 || days <= 0)
@@ -281,7 +281,8 @@ void FillBills(Filler &filler, BillRun &run, const QVector<Goods> &goods, int co
                 = open ? inUseTables[int(inUse - 1 - fromEnd)] : 1 + run.random.Below(tables);
             QString amount;
             const QString serial
-                = WriteBill(filler, run, goods, date, second, table, lines, amount);
+                = WriteBill(filler, run, goods, date, second, table,
+                            int(std::floor((bill + 1) * lines) - std::floor(bill * lines)), amount);
             if (!open || !openTable)
                 continue;
             filler.Bind(openTable, 1, serial);

@@ -21,13 +21,14 @@ struct YearOfTradeSize
     int tables = 500; // the new database's dozen tables are replaced
     int tablesInUse = 250; // hold the last bills of lastDay, "使用中"
     int olderBills = 0; // bills of the years before, at the same pace
-    int olderGoodsLinesPerBill = 1;
+    double olderGoodsLinesPerBill = 0.3; // on average
 
     // The figures of a year: 100 000 bills, 200 000 goods lines, 10 000 goods (500 below the
     // alarm quantity), 50 000 members, 1 000 prizes, 5 000 redemptions, 500 tables (250 in
     // use); about 24 MB.
     static YearOfTradeSize Year();
-    // The year with 1.2 million older bills: a file of about 200 MB, for the start-up.
+    // The year with 1.2 million older bills (360 000 older goods lines): a file of about 200 MB,
+    // for the start-up.
     static YearOfTradeSize YearWithHistory();
     // Every count of the year times the factor (at least 1 where the year has any), over the
     // same 365 days.

@@ -15,20 +15,13 @@ namespace {
 QString SizeKey(const YearOfTradeSize &size)
 {
     QCryptographicHash key(QCryptographicHash::Sha256);
-    const QList<int> counts{size.bills,
-                            size.days,
-                            size.goodsLinesPerBill,
-                            size.goods,
-                            size.goodsBelowAlarm,
-                            size.members,
-                            size.prizes,
-                            size.redemptions,
-                            size.tables,
-                            size.tablesInUse,
-                            size.olderBills,
-                            size.olderGoodsLinesPerBill};
+    const QList<int> counts{
+        size.bills,     size.days,   size.goodsLinesPerBill, size.goods,  size.goodsBelowAlarm,
+        size.members,   size.prizes, size.redemptions,       size.tables, size.tablesInUse,
+        size.olderBills};
     for (int count : counts)
         key.addData(QByteArray(QByteArray::number(count) + ','));
+    key.addData(QByteArray::number(size.olderGoodsLinesPerBill));
     key.addData(size.lastDay.toString(Qt::ISODate).toUtf8());
     key.addData(TempRunFolder::TestDatabasePassword().toUtf8());
     return QString::fromLatin1(key.result().toHex().left(16));
