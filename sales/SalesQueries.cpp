@@ -47,11 +47,11 @@ bool OpenBillRowsOfSerial(Recordset &bills, const QString &serial)
 
 bool OpenGoodsLinesOfSerial(Recordset &goodsLines, const QString &serial)
 {
-    return Opened(goodsLines,
-                  goodsLines.Open(
-                      QStringLiteral("SELECT * FROM 酒水账单 WHERE 流水编号 = ? ORDER BY 编号"),
-                      {serial}),
-                  "the goods lines");
+    return Opened(
+        goodsLines,
+        goodsLines.Open(QStringLiteral("SELECT * FROM 酒水账单 WHERE 流水编号 = ? ORDER BY 编号"),
+                        {serial}),
+        "the goods lines");
 }
 
 bool OpenTables(Recordset &tables)

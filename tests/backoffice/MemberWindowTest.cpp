@@ -6,10 +6,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
-#include <QHeaderView>
 #include <QTreeView>
 
 namespace {
