@@ -5,6 +5,7 @@
 #include "data/DateTimeText.h"
 #include "data/NumberText.h"
 #include "data/SharedDatabase.h"
+#include "office/MembersListModel.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
@@ -18,8 +19,6 @@
 QString shownCardNumber;
 
 namespace {
-
-constexpr int memberIdRole = Qt::UserRole;
 
 // The date box shows this lowest date as blank: a member without a birthday.
 const QDate noBirthday(1900, 1, 1);
@@ -53,12 +52,14 @@ MemberWindow::MemberWindow(QWidget *parent)
     ui->日期框_生日->setMinimumDate(noBirthday);
     ui->日期框_生日->setSpecialValueText(QStringLiteral(" "));
     ui->编辑框_卡号->installEventFilter(this);
+    memberList = new MemberListModel(sharedDatabase.数据库连接1, this);
+    ui->超级列表框1->setModel(memberList);
     connect(ui->会员查询_按钮, &QPushButton::clicked, this, &MemberWindow::SearchMemberByCard);
     connect(ui->按钮1, &QPushButton::clicked, this, &MemberWindow::IssueMemberCard);
     connect(ui->按钮2, &QPushButton::clicked, this, &MemberWindow::ModifyMember);
     connect(ui->按钮3, &QPushButton::clicked, this, &MemberWindow::CancelMemberCard);
     connect(ui->按钮4, &QPushButton::clicked, this, &MemberWindow::CloseMemberWindow);
-    connect(ui->超级列表框1, &QTreeWidget::currentItemChanged, this,
+    connect(ui->超级列表框1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MemberWindow::MemberListRowSelected);
     MemberWindowCreated();
 }
@@ -104,45 +105,27 @@ void MemberWindow::MemberWindowCreated()
 {
     OpenDatabaseConnections();
     ui->组合框_性别->setCurrentIndex(0);
-    const QVector<MemberRow> members = ReadAllMembers(sharedDatabase.数据库连接1);
+    const qint64 count = CountMembers(sharedDatabase.数据库连接1);
     ui->编辑框_注册时间->setText(DateText(CurrentDateTime().date()));
-    ui->标签14->setText(QStringLiteral("会员总数：") + QString::number(members.size()));
-    FillMemberList(members);
+    ui->标签14->setText(QStringLiteral("会员总数：") + QString::number(qMax<qint64>(count, 0)));
+    FillMemberList();
+}
+
+void MemberWindow::FillMemberList()
+{
+    memberList->ShowAllMembers();
 }
 
 void MemberWindow::FillMemberList(const QVector<MemberRow> &members)
 {
-    QTreeWidget *list = ui->超级列表框1;
-    list->clear();
-    for (const MemberRow &member : members) {
-        auto *row = new QTreeWidgetItem;
-        row->setText(0, QString::number(list->topLevelItemCount() + 1));
-        row->setData(0, memberIdRole, member.id);
-        const QStringList cells{member.cardNumber,
-                                member.name,
-                                member.gender,
-                                member.address,
-                                member.workplace,
-                                member.phone,
-                                member.mobile,
-                                DatePart(member.birthday),
-                                member.idNumber,
-                                WholeText(member.visits),
-                                NumberToText(member.spending),
-                                NumberToText(member.points),
-                                NumberToText(member.redeemed),
-                                DatePart(member.registered)};
-        for (int column = 0; column < cells.size(); ++column)
-            row->setText(column + 1, cells[column]);
-        list->addTopLevelItem(row);
-    }
+    memberList->ShowMembers(members);
 }
 
 void MemberWindow::MemberListRowSelected()
 {
-    const QTreeWidgetItem *row = ui->超级列表框1->currentItem();
-    if (row)
-        ShowMemberById(row->data(0, memberIdRole).toLongLong());
+    const QModelIndex row = ui->超级列表框1->currentIndex();
+    if (row.isValid())
+        ShowMemberById(row.data(MemberListModel::idRole).toLongLong());
 }
 
 void MemberWindow::ShowMemberById(qint64 id)
@@ -257,7 +240,7 @@ void MemberWindow::IssueMemberCard()
         return;
     case IssueCardResult::Issued:
         ShowMessage(QStringLiteral("添加会员成功！"), 0, {}, this);
-        FillMemberList(ReadAllMembers(connection));
+        FillMemberList();
         return;
     }
 }

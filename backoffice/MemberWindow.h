@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <memory>
 
+class MemberListModel;
+
 namespace Ui {
 class MemberWindow;
 }
@@ -20,6 +22,8 @@ public:
     ~MemberWindow() override;
 
     void MemberWindowCreated();
+    // Lists every member (read as the list is scrolled), or the members given.
+    void FillMemberList();
     void FillMemberList(const QVector<MemberRow> &members);
     void MemberListRowSelected();
     void ShowMemberById(qint64 id);
@@ -41,6 +45,7 @@ private:
     MemberDetails DetailsOfFields() const;
 
     std::unique_ptr<Ui::MemberWindow> ui;
+    MemberListModel *memberList = nullptr;
 };
 
 // The card number of the member last shown; outlives the window, so that a modification is

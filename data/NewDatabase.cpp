@@ -3,6 +3,7 @@
 #include "data/DataLog.h"
 #include "data/Database.h"
 #include "data/PasswordHash.h"
+#include "data/SearchIndexes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -238,6 +239,8 @@ bool FillDatabase(DatabaseConnection &db, const QString &defaultAccount,
         if (!db.Execute(statement))
             return false;
     }
+    if (!AddSearchIndexes(db))
+        return false;
 
     QStringList names{QStringLiteral("编号")};
     QStringList marks{QStringLiteral("1")};

@@ -3,8 +3,9 @@
 #include <QString>
 
 // Creates a new encrypted database file for a new installation: the nine tables with their
-// defaults, the 设置 row (编号 1) with working default values, the default account with all
-// fourteen rights and a dozen dining tables. Fails when the file exists already.
+// defaults and the search indexes of data/SearchIndexes.h, the 设置 row (编号 1) with working
+// default values, the default account with all fourteen rights and a dozen dining tables. Fails
+// when the file exists already.
 //
 // The file is built whole beside its place (filePath + ".part") and renamed into place only when
 // it is complete, while the mark of BeginNewDatabase stands: a start interrupted at any moment

@@ -4,6 +4,7 @@
 
 #include "data/Configuration.h"
 #include "data/DatabaseCheck.h"
+#include "data/SearchIndexes.h"
 #include "data/SignedInUser.h"
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/PasswordNoticeWindow.h"
@@ -80,6 +81,8 @@ void LoginWindow::LoginWindowCreated()
         EndProgram();
         return;
     }
+    // A file of an older version gains the search indexes here, once.
+    AddSearchIndexes(数据库连接1);
 
     ui->组合框_帐户->addItems(RememberedAccounts(ConfigurationIniPath()));
     ui->组合框_帐户->setCurrentIndex(ui->组合框_帐户->count() > 0 ? 0 : -1);

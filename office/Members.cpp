@@ -34,14 +34,18 @@ MemberRow ReadMemberRow(const Recordset &members)
 }
 
 QVector<MemberRow> ReadMembers(DatabaseConnection &connection, const QString &condition,
-                               const QVariantList &parameters)
+                               const QVariantList &parameters, bool *ok = nullptr,
+                               const QString &limit = {})
 {
     Recordset members;
     members.Bind(&connection);
     QVector<MemberRow> rows;
-    if (!members.Open(QStringLiteral("SELECT * FROM 会员 WHERE ") + condition
-                          + QStringLiteral(" ORDER BY id"),
-                      parameters)) {
+    const bool opened = members.Open(QStringLiteral("SELECT * FROM 会员 WHERE ") + condition
+                                         + QStringLiteral(" ORDER BY id") + limit,
+                                     parameters);
+    if (ok)
+        *ok = opened;
+    if (!opened) {
         qCWarning(lcOffice) << "reading members failed:" << members.LastError();
         return rows;
     }
@@ -85,6 +89,24 @@ QString CardNumberCondition()
 QVector<MemberRow> ReadAllMembers(DatabaseConnection &connection)
 {
     return ReadMembers(connection, QStringLiteral("1"), {});
+}
+
+QVector<MemberRow> ReadMembersAfter(DatabaseConnection &connection, qint64 afterId, int count,
+                                    bool &ok)
+{
+    return ReadMembers(connection, QStringLiteral("id > ?"), {afterId, count}, &ok,
+                       QStringLiteral(" LIMIT ?"));
+}
+
+qint64 CountMembers(DatabaseConnection &connection)
+{
+    Recordset count;
+    count.Bind(&connection);
+    if (!count.Open(QStringLiteral("SELECT COUNT(*) AS n FROM 会员")) || count.EndOfData()) {
+        qCWarning(lcOffice) << "counting members failed:" << count.LastError();
+        return -1;
+    }
+    return count.ReadWhole(QStringLiteral("n"));
 }
 
 QVector<MemberRow> FindMembersByCard(DatabaseConnection &connection, const QString &card)

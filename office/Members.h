@@ -50,6 +50,14 @@ QString CardNumberCondition();
 // Every member in key order; empty when the table cannot be read.
 QVector<MemberRow> ReadAllMembers(DatabaseConnection &connection);
 
+// Up to `count` members whose id is above afterId, in key order: one page of the member list.
+// ok tells whether the table could be read.
+QVector<MemberRow> ReadMembersAfter(DatabaseConnection &connection, qint64 afterId, int count,
+                                    bool &ok);
+
+// The number of members; -1 when the table cannot be read.
+qint64 CountMembers(DatabaseConnection &connection);
+
 // The members that have the card number, in key order.
 QVector<MemberRow> FindMembersByCard(DatabaseConnection &connection, const QString &card);
 

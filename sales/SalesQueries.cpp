@@ -35,22 +35,23 @@ bool OpenMembersByCard(Recordset &members, const QString &card)
         "the members");
 }
 
+// A serial is matched whole and exactly, by equality, so that the index on 流水编号 finds the
+// visit's rows without reading every bill.
 bool OpenBillRowsOfSerial(Recordset &bills, const QString &serial)
 {
-    return Opened(bills,
-                  bills.Open(QStringLiteral("SELECT * FROM 账单 WHERE 流水编号 LIKE ? ESCAPE '\\' "
-                                            "ORDER BY 编号"),
-                             {EscapeLikeText(serial)}),
-                  "the bills");
+    return Opened(
+        bills,
+        bills.Open(QStringLiteral("SELECT * FROM 账单 WHERE 流水编号 = ? ORDER BY 编号"), {serial}),
+        "the bills");
 }
 
 bool OpenGoodsLinesOfSerial(Recordset &goodsLines, const QString &serial)
 {
-    return Opened(goodsLines,
-                  goodsLines.Open(QStringLiteral("SELECT * FROM 酒水账单 WHERE 流水编号 LIKE ? "
-                                                 "ESCAPE '\\' ORDER BY 编号"),
-                                  {EscapeLikeText(serial)}),
-                  "the goods lines");
+    return Opened(
+        goodsLines,
+        goodsLines.Open(QStringLiteral("SELECT * FROM 酒水账单 WHERE 流水编号 = ? ORDER BY 编号"),
+                        {serial}),
+        "the goods lines");
 }
 
 bool OpenTables(Recordset &tables)

@@ -6,10 +6,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -35,15 +36,23 @@ protected:
     static MemberWindow *Open() { return FindOpenWindow<MemberWindow>(); }
     static QLineEdit *Box(const char *name) { return Unit<QLineEdit>(Open(), name); }
     static QLineEdit *CardBox() { return Box("编辑框_卡号"); }
-    static QTreeWidget *List() { return Unit<QTreeWidget>(Open(), "超级列表框1"); }
+    static QTreeView *List() { return Unit<QTreeView>(Open(), "超级列表框1"); }
+    static QAbstractItemModel *Rows() { return List()->model(); }
+    static QString Cell(int row, int column)
+    {
+        return Rows()->index(row, column).data().toString();
+    }
     static QComboBox *Gender() { return Unit<QComboBox>(Open(), "组合框_性别"); }
     static QDateEdit *Birthday() { return Unit<QDateEdit>(Open(), "日期框_生日"); }
 
     static QStringList Column(int column)
     {
         QStringList texts;
-        for (int row = 0; row < List()->topLevelItemCount(); ++row)
-            texts << List()->topLevelItem(row)->text(column);
+        // Every row, also those the view has not asked for yet.
+        while (Rows()->canFetchMore({}))
+            Rows()->fetchMore({});
+        for (int row = 0; row < Rows()->rowCount(); ++row)
+            texts << Cell(row, column);
         return texts;
     }
 
@@ -76,18 +85,23 @@ TEST_F(MemberWindowTest, lists_every_member_with_the_count)
     EXPECT_EQ(Open()->pos(), QPoint(50, 50));
     EXPECT_FALSE(Open()->isModal());
     EXPECT_EQ(Unit<QLabel>(Open(), "标签14")->text(), QStringLiteral("会员总数：2"));
-    ASSERT_EQ(List()->columnCount(), 15);
+    ASSERT_EQ(Rows()->columnCount(), 15);
+    QStringList titles;
+    for (int column = 0; column < 15; ++column)
+        titles << Rows()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(titles,
+              QStringList({"序号", "卡号", "姓名", "性别", "地址", "单位", "电话", "手机", "生日",
+                           "身份证号", "消费次数", "消费金额", "积分", "已兑积分", "注册时间"}));
     EXPECT_EQ(Column(0), QStringList({"1", "2"}));
     EXPECT_EQ(Column(2), QStringList({"张三", "李四"}));
-    const QTreeWidgetItem *first = List()->topLevelItem(0);
     QStringList cells;
     for (int column = 1; column < 15; ++column)
-        cells << first->text(column);
+        cells << Cell(0, column);
     EXPECT_EQ(cells,
               QStringList({"8001", "张三", "女", "北京路1号", "百货公司", "0551-1234567",
                            "13800000000", "1985年06月07日", "110101198506070021", "4", "250.5",
                            "100", "40", "2023年01月02日"}));
-    EXPECT_EQ(first->data(0, Qt::UserRole).toLongLong(), zhangId);
+    EXPECT_EQ(Rows()->index(0, 0).data(Qt::UserRole).toLongLong(), zhangId);
     EXPECT_EQ(Box("编辑框_注册时间")->text(), QStringLiteral("2024年03月05日"));
     EXPECT_EQ(Gender()->currentText(), QStringLiteral("男"));
     // Opening it again brings the same window forward.
@@ -98,7 +112,7 @@ TEST_F(MemberWindowTest, lists_every_member_with_the_count)
 
 TEST_F(MemberWindowTest, selecting_a_row_shows_the_member)
 {
-    List()->setCurrentItem(List()->topLevelItem(0));
+    List()->setCurrentIndex(Rows()->index(0, 0));
     EXPECT_EQ(CardBox()->text(), QStringLiteral("8001"));
     EXPECT_EQ(shownCardNumber, QStringLiteral("8001"));
     EXPECT_EQ(Box("编辑框_姓名")->text(), QStringLiteral("张三"));

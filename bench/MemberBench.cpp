@@ -1,0 +1,204 @@
+#include "BareBaseline.h"
+#include "YearOfTrade.h"
+
+#include "backoffice/MemberWindow.h"
+#include "data/Configuration.h"
+#include "data/Database.h"
+#include "data/SharedDatabase.h"
+#include "frontofhouse/MemberLookup.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString password = QStringLiteral("benchmembers12345");
+constexpr int memberCount = 50000;
+
+// A run folder with a copy of the year-sized database (50 000 members), or of the same file
+// without its members.
+class MemberDatabase
+{
+public:
+    explicit MemberDatabase(bool withMembers = true)
+    {
+        runFolder = dir.path();
+        configuration = Configuration{};
+        configuration.databasePassword = password;
+        path = DatabaseFilePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ready = CopyYearOfTrade(path, password);
+        if (ready && !withMembers) {
+            DatabaseConnection connection;
+            ready = connection.Connect(path, password)
+                && connection.Execute(QStringLiteral("DELETE FROM 会员"));
+        }
+        SetClockForTests([] { return QDateTime(QDate(2025, 12, 31), QTime(20, 0)); });
+        SetDialogResponder({[](const QString &, int, const QString &) { return 0; }, {}, {}});
+    }
+    ~MemberDatabase()
+    {
+        if (MemberWindow *open = FindOpenWindow<MemberWindow>())
+            delete open;
+        sharedDatabase.记录集1.Close();
+        sharedDatabase.会员记录集.Close();
+        sharedDatabase.数据库连接1.Close();
+        sharedDatabase.结算数据库连接.Close();
+        sharedDatabase.会员数据库连接.Close();
+        DatabaseConnection::ClosePhysicalFile(path);
+        SetDialogResponder({});
+        SetClockForTests({});
+        runFolder.clear();
+        configuration = Configuration{};
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    bool ready = false;
+};
+
+// The member cards looked up in turn: spread over the whole table.
+QString CardOfLookUp(int lookUp)
+{
+    return YearOfTradeCard(1 + int((qint64(lookUp) * 7919) % memberCount));
+}
+
+// Opens the member window as the menu does, lets it show its first rows, and closes it; the
+// heap memory the open window holds is counted.
+void OpenMemberWindows(benchmark::State &state, bool withMembers, const QString &comparison)
+{
+    MemberDatabase database(withMembers);
+    if (!database.ready) {
+        state.SkipWithError("no database");
+        return;
+    }
+    LapTimer timer;
+    double grown = 0;
+    for (auto _ : state) {
+        const double before = HeapInUseMegabytes();
+        {
+            LapTimer::Lap lap(timer);
+            ShowMemberWindow(nullptr);
+            QApplication::processEvents();
+        }
+        grown = std::max(grown, HeapInUseMegabytes() - before);
+        state.PauseTiming();
+        delete FindOpenWindow<MemberWindow>();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["heap_MB"] = grown;
+    if (withMembers) {
+        ReportAgainstBaseline(state, comparison, timer);
+        state.counters["heap_over_empty_MB"]
+            = grown - BaselineMeans().value(comparison + QStringLiteral(" heap"));
+    } else {
+        RecordBaseline(state, comparison, timer);
+        BaselineMeans()[comparison + QStringLiteral(" heap")] = grown;
+    }
+}
+
+void BM_MemberWindowOpen_NoMembers(benchmark::State &state)
+{
+    OpenMemberWindows(state, false, QStringLiteral("member window"));
+}
+BENCHMARK(BM_MemberWindowOpen_NoMembers)->Unit(benchmark::kMillisecond);
+
+void BM_MemberWindowOpen_50000Members(benchmark::State &state)
+{
+    OpenMemberWindows(state, true, QStringLiteral("member window"));
+}
+BENCHMARK(BM_MemberWindowOpen_50000Members)->Unit(benchmark::kMillisecond);
+
+// The look-up of a card by its number on a bare handle, every column read as text.
+void BM_CardLookUpYear_BareSqlCipher(benchmark::State &state)
+{
+    MemberDatabase database;
+    BareDatabase bare(database.path, password);
+    if (!database.ready || !bare.Handle()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    BareStatement members(bare.Handle(), "SELECT * FROM 会员 WHERE 卡号 = ? ORDER BY id");
+    LapTimer timer;
+    int lookUp = 0;
+    for (auto _ : state) {
+        LapTimer::Lap lap(timer);
+        if (members.Text(1, CardOfLookUp(++lookUp).toUtf8()).ReadAll() != 1) {
+            state.SkipWithError("the member was not found");
+            break;
+        }
+    }
+    RecordBaseline(state, QStringLiteral("card look-up"), timer);
+}
+BENCHMARK(BM_CardLookUpYear_BareSqlCipher)->Unit(benchmark::kMicrosecond);
+
+// A card scanned into the member window's card box, then Enter: the member is shown.
+void BM_CardLookUpYear_MemberWindow(benchmark::State &state)
+{
+    MemberDatabase database;
+    if (!database.ready) {
+        state.SkipWithError("no database");
+        return;
+    }
+    ShowMemberWindow(nullptr);
+    MemberWindow *window = FindOpenWindow<MemberWindow>();
+    QLineEdit *cardBox = window->findChild<QLineEdit *>(QStringLiteral("编辑框_卡号"));
+    QLineEdit *nameBox = window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓名"));
+    LapTimer timer;
+    int lookUp = 0;
+    for (auto _ : state) {
+        const QString card = CardOfLookUp(++lookUp);
+        LapTimer::Lap lap(timer);
+        nameBox->clear();
+        cardBox->setText(card);
+        window->CardBoxCharTyped(13);
+        if (nameBox->text().isEmpty()) {
+            state.SkipWithError("the member was not shown");
+            break;
+        }
+    }
+    ReportAgainstBaseline(state, QStringLiteral("card look-up"), timer);
+}
+BENCHMARK(BM_CardLookUpYear_MemberWindow)->Unit(benchmark::kMicrosecond);
+
+// The till's look-up at payment: the card typed into the checkout's card box lists the member
+// in the hidden list and shows it.
+void BM_CardLookUpYear_Till(benchmark::State &state)
+{
+    MemberDatabase database;
+    if (!database.ready || !ConnectSharedDatabase()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    QTreeWidget list;
+    list.setColumnCount(6);
+    QLineEdit cardBox;
+    QLineEdit nameBox;
+    QLineEdit pointsBox;
+    const MemberPane pane{&list, &cardBox, &nameBox, &pointsBox};
+    LapTimer timer;
+    int lookUp = 0;
+    for (auto _ : state) {
+        const QString card = CardOfLookUp(++lookUp);
+        LapTimer::Lap lap(timer);
+        LookUpMemberByCard(card, pane);
+        if (list.topLevelItemCount() != 1 || cardBox.text() != card) {
+            state.SkipWithError("the member was not shown");
+            break;
+        }
+    }
+    ReportAgainstBaseline(state, QStringLiteral("card look-up"), timer);
+}
+BENCHMARK(BM_CardLookUpYear_Till)->Unit(benchmark::kMicrosecond);
+
+} // namespace
