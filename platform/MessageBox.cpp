@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
@@ -74,8 +75,8 @@ void MakeRoomForTitle(QMessageBox &box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-// A box asked for without a parent opens over the window in use: the active one, else the
-// first of the program's windows on the screen; none while no window is shown.
+// A box asked for without a parent opens over the window in use: the modal or active one,
+// else the main window, else another window on the screen; none while no window is shown.
 QWidget *OwnerWindow(QWidget *parent)
 {
     if (parent)
@@ -84,12 +85,17 @@ QWidget *OwnerWindow(QWidget *parent)
         return modal;
     if (QWidget *active = QApplication::activeWindow())
         return active;
+    QWidget *shown = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
-        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+        if (!window->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+            continue;
+        if (qobject_cast<QMainWindow *>(window))
             return window;
+        if (!shown)
+            shown = window;
     }
-    return nullptr;
+    return shown;
 }
 
 // The detail view's columns (name, size, type, date) as wide as their titles and the texts of

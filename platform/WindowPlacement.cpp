@@ -19,38 +19,37 @@ namespace {
 // Before a window is mapped the window manager has not told its frame yet.
 constexpr QMargins usualFrame(4, 30, 4, 4);
 
-class PlacementFilter : public QObject
+QScreen *ScreenOf(const QWidget *window)
 {
-public:
-    static constexpr char name[] = "WindowPlacementFilter";
-    PlacementFilter() { setObjectName(QLatin1String(name)); }
+    if (QScreen *screen = QGuiApplication::screenAt(window->geometry().center()))
+        return screen;
+    if (QScreen *screen = window->screen())
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
-            return false;
-        auto *window = static_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Show)
-            FitWindowOnScreen(window);
-        else if (event->type() == QEvent::ShowToParent && qobject_cast<QMainWindow *>(window))
-            RaiseWindowsAbove(window);
-        return false;
-    }
-
-private:
-    // The windows opened before the main window (the stock alarm at sign-in) would lie hidden
-    // under it where no window manager stacks them: they are raised once it has been mapped.
-    static void RaiseWindowsAbove(const QWidget *mainWindow)
-    {
-        for (QWidget *other : QApplication::topLevelWidgets()) {
-            const Qt::WindowType type = other->windowType();
-            if (other != mainWindow && other->isVisible()
-                && (type == Qt::Window || type == Qt::Dialog))
-                other->raise();
-        }
-    }
-};
+// A dialog without a place of its own opens centred over the window that owns it (over the
+// screen when none does), moved only as far as needed to lie on the screen.
+void CentreOnOwner(QWidget *dialog)
+{
+    const QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QScreen *screen = owner ? ScreenOf(owner) : ScreenOf(dialog);
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : available;
+    const QMargins frame = ExpectedFrameMargins(dialog);
+    QRect framed(QPoint(0, 0), dialog->size().grownBy(frame));
+    framed.moveCenter(over.center());
+    framed.moveTo(std::clamp(framed.x(), available.left(),
+                             std::max(available.left(), available.right() + 1 - framed.width())),
+                  std::clamp(framed.y(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - framed.height())));
+    dialog->move(framed.topLeft() + QPoint(frame.left(), frame.top())
+                 - (dialog->geometry().topLeft() - dialog->pos()));
+    // Placed for this showing only: the next one centres it again.
+    dialog->setAttribute(Qt::WA_Moved, false);
+}
 
 struct ReplyFree
 {
@@ -80,14 +79,48 @@ bool WindowManagerRuns()
     return property && xcb_get_property_value_length(property.get()) >= 4;
 }
 
-QScreen *ScreenOf(const QWidget *window)
+class PlacementFilter : public QObject
 {
-    if (QScreen *screen = QGuiApplication::screenAt(window->geometry().center()))
-        return screen;
-    if (QScreen *screen = window->screen())
-        return screen;
-    return QGuiApplication::primaryScreen();
-}
+public:
+    static constexpr char name[] = "WindowPlacementFilter";
+    PlacementFilter() { setObjectName(QLatin1String(name)); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The native window is shown after the widget's own show event, when a dialog (a
+        // message box) knows its final size, and before it is mapped.
+        if (event->type() == QEvent::Show && watched->isWindowType()) {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->windowHandle() == watched && window->windowType() == Qt::Dialog
+                    && !window->testAttribute(Qt::WA_Moved))
+                    CentreOnOwner(window);
+            }
+            return false;
+        }
+        if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show)
+            FitWindowOnScreen(window);
+        else if (event->type() == QEvent::ShowToParent && qobject_cast<QMainWindow *>(window))
+            RaiseWindowsAbove(window);
+        return false;
+    }
+
+private:
+    // The windows opened before the main window (the stock alarm at sign-in) would lie hidden
+    // under it where no window manager stacks them: they are raised once it has been mapped.
+    static void RaiseWindowsAbove(const QWidget *mainWindow)
+    {
+        for (QWidget *other : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = other->windowType();
+            if (other != mainWindow && other->isVisible()
+                && (type == Qt::Window || type == Qt::Dialog))
+                other->raise();
+        }
+    }
+};
 
 } // namespace
 
@@ -132,9 +165,9 @@ void FitWindowOnScreen(QWidget *window)
         }
         placed.setSize(placed.size().boundedTo(room));
     }
-    // A dialog that has no place of its own is centred on its owner when its own show event
-    // runs, after this one, once it knows its final size (a message box computes it there):
-    // it is only made small enough here. Its centring keeps it on the screen.
+    // A dialog that has no place of its own is centred on its owner once its native window is
+    // shown, after its own show event, when it knows its final size (a message box computes
+    // it there): it is only made small enough here.
     if (type == Qt::Dialog && !window->testAttribute(Qt::WA_Moved)) {
         if (placed.size() != window->size())
             window->resize(placed.size());

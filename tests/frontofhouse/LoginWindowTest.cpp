@@ -200,8 +200,9 @@ TEST_F(LoginWindowTest, both_links_show_the_default_password_only_while_the_acco
             QTest::mousePress(Unit<QLabel>(link), Qt::LeftButton);
             EXPECT_EQ(title, QStringLiteral("忘记密码"));
             EXPECT_EQ(text, c.expected);
-            if (c.expected == changed)
+            if (c.expected == changed) {
                 EXPECT_FALSE(text.contains(QStringLiteral("admin123")));
+            }
         }
         CloseWindows();
     }
