@@ -43,6 +43,7 @@ void InstallAutoAnswerWhenAsked()
 
 int main(int argc, char **argv)
 {
+    UseChineseLocale();
     QApplication app(argc, argv);
     InitialiseResources();
     InstallChineseTranslations();

@@ -185,7 +185,9 @@ void LoginWindow::CloseLogin()
 
 void LoginWindow::ShowPasswordNotice()
 {
-    PasswordNoticeWindow notice(this);
+    PasswordNoticeWindow notice(AccountStillHasPassword(数据库连接1, configuration.defaultAccount,
+                                                        configuration.defaultPassword),
+                                this);
     RunModal(&notice);
 }
 

@@ -7,17 +7,18 @@ namespace Ui {
 class PasswordNoticeWindow;
 }
 
-// A static notice with the default account's name and password from setup.ini.
+// A static notice with the default account's name from setup.ini, and its first password
+// while the account still has it; once it was changed, whom to ask instead.
 class PasswordNoticeWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit PasswordNoticeWindow(QWidget *parent = nullptr);
+    explicit PasswordNoticeWindow(bool defaultPasswordKept, QWidget *parent = nullptr);
     ~PasswordNoticeWindow() override;
 
     // The notice's text, built from the configuration.
-    static QString NoticeText();
+    static QString NoticeText(bool defaultPasswordKept);
 
 private:
     std::unique_ptr<Ui::PasswordNoticeWindow> ui;

@@ -43,6 +43,23 @@ std::optional<SignedInUser> SignIn(DatabaseConnection &connection, const QString
                         SplitPermissionFlags(rows.ReadText(QStringLiteral("操作权限")))};
 }
 
+bool AccountStillHasPassword(DatabaseConnection &connection, const QString &account,
+                             const QString &password)
+{
+    if (account.isEmpty() || password.isEmpty())
+        return false;
+    Recordset rows;
+    rows.Bind(&connection);
+    if (!rows.Open(
+            QStringLiteral("SELECT 用户姓名, 用户密码 FROM 登陆表 WHERE 用户姓名 = ? ORDER BY id"),
+            {account})) {
+        qCWarning(lcOffice) << "accounts not read for the password notice:" << rows.LastError();
+        return false;
+    }
+    return !rows.EndOfData() && rows.ReadText(QStringLiteral("用户姓名")) == account
+        && PasswordMatches(password, rows.ReadText(QStringLiteral("用户密码")));
+}
+
 QStringList RememberedAccounts(const QString &iniPath)
 {
     if (!QFile::exists(iniPath) && !WritePrivateFile(iniPath, "\r\n"))

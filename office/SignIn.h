@@ -13,6 +13,11 @@ class DatabaseConnection;
 std::optional<SignedInUser> SignIn(DatabaseConnection &connection, const QString &account,
                                    const QString &password);
 
+// Whether the account (the first of that name, as SignIn takes it) still has this password; no
+// for an empty password, a missing account or accounts that cannot be read. Reads only.
+bool AccountStillHasPassword(DatabaseConnection &connection, const QString &account,
+                             const QString &password);
+
 // What Configuration.ini remembers of an account's last sign-in.
 struct RememberedLogin
 {

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
@@ -72,6 +75,43 @@ void MakeRoomForTitle(QMessageBox &box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A box asked for without a parent opens over the window in use: the modal or active one,
+// else the main window, else another window on the screen; none while no window is shown.
+QWidget *OwnerWindow(QWidget *parent)
+{
+    if (parent)
+        return parent->window();
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    QWidget *shown = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (!window->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+            continue;
+        if (qobject_cast<QMainWindow *>(window))
+            return window;
+        if (!shown)
+            shown = window;
+    }
+    return shown;
+}
+
+// The detail view's columns (name, size, type, date) as wide as their titles and the texts of
+// each folder shown, so that none is cut short.
+void WidenColumnsToTheirTexts(QFileDialog &dialog)
+{
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!model || !view)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column)
+            view->resizeColumnToContents(column);
+    });
+}
+
 } // namespace
 
 int ShowMessage(const QString &text, int style, const QString &title, QWidget *parent)
@@ -79,8 +119,9 @@ int ShowMessage(const QString &text, int style, const QString &title, QWidget *p
     if (Responder().message)
         return Responder().message(text, style, title);
 
+    // Centred over its owner when shown (see WindowPlacement.h).
     QMessageBox box(IconOf(style), title.isEmpty() ? StandardTitle() : title, text,
-                    QMessageBox::NoButton, parent);
+                    QMessageBox::NoButton, OwnerWindow(parent));
     const auto buttons = ButtonsOf(style);
     for (const auto &button : buttons) {
         QPushButton *added = box.addButton(button.first);
@@ -111,7 +152,16 @@ QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &
 {
     if (Responder().openFileName)
         return Responder().openFileName(caption, folder);
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    // Qt's own dialog, which follows the program's Chinese locale (a desktop's dialog would
+    // follow the machine's).
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    WidenColumnsToTheirTexts(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 int RunModal(QDialog *dialog)

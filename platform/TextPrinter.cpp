@@ -3,6 +3,7 @@
 #include "platform/PlatformLog.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -25,12 +26,23 @@ constexpr double slackMillimetres = 1.0;
 constexpr double millimetresPerInch = 25.4;
 constexpr double fontPointSize = 8.0;
 
+// Tickets are laid out in GBK columns (a Chinese character two wide): their font's Latin
+// characters are exactly half as wide as its Chinese ones (Debian package fonts-noto-cjk).
 QFont TicketFont()
 {
-    QFont font(QStringLiteral("Noto Sans Mono CJK SC"));
+    const QString family = QStringLiteral("Noto Sans Mono CJK SC");
+    QFont font(family);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPointSizeF(fontPointSize);
+    static const bool found = [&] {
+        const QString taken = QFontInfo(font).family();
+        if (taken != family)
+            qCWarning(lcPlatform) << "the ticket font" << family << "is not installed, took"
+                                  << taken << "instead: the ticket's columns may not line up";
+        return taken == family;
+    }();
+    Q_UNUSED(found);
     return font;
 }
 

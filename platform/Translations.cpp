@@ -4,7 +4,39 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
+
+void UseChineseLocale()
+{
+    // Qt takes the system locale from these variables the first time it is asked for, and
+    // keeps it; they are set only for that moment.
+    static const char *const variables[]
+        = {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MONETARY", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    struct Saved
+    {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    QList<Saved> saved;
+    for (const char *name : variables) {
+        saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qunsetenv(name);
+    }
+    qputenv("LC_ALL", "zh_CN.UTF-8");
+    const QLocale system = QLocale::system();
+    for (const Saved &variable : saved) {
+        if (variable.set)
+            qputenv(variable.name, variable.value);
+        else
+            qunsetenv(variable.name);
+    }
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    if (system.language() != QLocale::Chinese)
+        qCWarning(lcPlatform) << "the Chinese locale was not taken; the system's is"
+                              << system.name();
+}
 
 bool InstallChineseTranslations()
 {

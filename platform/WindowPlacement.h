@@ -8,9 +8,11 @@ class QWidget;
 // (1024 x 768) sees each window's edges, status bar and buttons.
 //
 // A window that fits keeps its place, moved only as far as needed to lie inside the screen's
-// available area (dialogs without a place of their own are centred on their owner by the
-// toolkit). A window larger than that area opens maximised when it lays itself out anew on a
-// resize (a main window), otherwise it is shrunk to the area and placed at its top-left.
+// available area; a dialog without a place of its own (a message box) opens centred over the
+// window that owns it, moved only as far as needed. A main window larger than that area is
+// given the area and asked to open maximised; any other window is shrunk to the area. Where
+// no window manager runs (a bare X session on a till) windows have no frame, and the windows
+// shown before the main window (the stock alarm at sign-in) are raised above it.
 
 // Installs the placement for every window the application shows; once is enough.
 void InstallWindowPlacement();

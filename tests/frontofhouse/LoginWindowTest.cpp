@@ -160,21 +160,50 @@ TEST_F(LoginWindowTest, damaged_database_file_shows_the_failure_and_stays_untouc
     EXPECT_EQ(file.readAll(), damaged);
 }
 
-TEST_F(LoginWindowTest, both_links_show_the_default_account_notice)
+TEST_F(LoginWindowTest, both_links_show_the_default_password_only_while_the_account_has_it)
 {
-    OpenLoginWindow();
-    for (const char *link : {"超级链接框4", "超级链接框3"}) {
-        SCOPED_TRACE(link);
-        QString title;
-        QString text;
-        dialogs.QueueModal([&](QDialog *notice) {
-            title = notice->windowTitle();
-            text = notice->findChild<QLabel *>(QStringLiteral("透明标签1"))->text();
-            return int(QDialog::Accepted);
-        });
-        QTest::mousePress(Unit<QLabel>(link), Qt::LeftButton);
-        EXPECT_EQ(title, QStringLiteral("忘记密码"));
-        EXPECT_EQ(text,
-                  QStringLiteral("欢迎使用Kestrune软件\n\n默认账号：admin\n默认密码：admin123"));
+    const QString kept
+        = QStringLiteral("欢迎使用Kestrune软件\n\n默认账号：admin\n默认密码：admin123");
+    const QString changed = QStringLiteral(
+        "欢迎使用Kestrune软件\n\n默认账号：admin\n默认密码已修改，\n请向店主或系统管理员询问。");
+    struct Case
+    {
+        const char *name;
+        QString storedPassword; // empty: the new database's account as it is
+        QString expected;
+    };
+    const Case cases[] = {
+        {"first password, hashed", {}, kept},
+        {"first password kept in the clear by an older database", QStringLiteral("admin123"), kept},
+        {"changed", MakePasswordHash(QStringLiteral("s3cret!")), changed},
+        {"changed, kept in the clear", QStringLiteral("s3cret!"), changed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.storedPassword.isEmpty()) {
+            DatabaseConnection connection;
+            ASSERT_TRUE(connection.Connect(DatabaseFilePath(), configuration.databasePassword));
+            ASSERT_TRUE(connection.Execute(
+                QStringLiteral("UPDATE 登陆表 SET 用户密码 = ? WHERE 用户姓名 = ?"),
+                {c.storedPassword, configuration.defaultAccount}));
+        }
+        OpenLoginWindow();
+        for (const char *link : {"超级链接框4", "超级链接框3"}) {
+            SCOPED_TRACE(link);
+            QString title;
+            QString text;
+            dialogs.QueueModal([&](QDialog *notice) {
+                title = notice->windowTitle();
+                text = notice->findChild<QLabel *>(QStringLiteral("透明标签1"))->text();
+                return int(QDialog::Accepted);
+            });
+            QTest::mousePress(Unit<QLabel>(link), Qt::LeftButton);
+            EXPECT_EQ(title, QStringLiteral("忘记密码"));
+            EXPECT_EQ(text, c.expected);
+            if (c.expected == changed) {
+                EXPECT_FALSE(text.contains(QStringLiteral("admin123")));
+            }
+        }
+        CloseWindows();
     }
 }

@@ -4,19 +4,25 @@
 #include "OpenTableFixture.h"
 #include "support/FloorRows.h"
 
+#include "backoffice/StockAlarmWindow.h"
 #include "frontofhouse/LoginWindow.h"
 #include "frontofhouse/PurchaseWindow.h"
 #include "frontofhouse/QuantityKeypad.h"
+#include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowPlacement.h"
 #include "platform/Windows.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 // The offscreen platform takes its screen from a configuration file, so each screen size
 // runs the sales path in a child process of this test program.
@@ -38,6 +44,24 @@ void PrintTo(const ScreenSize &size, std::ostream *out)
     *out << size.width << "x" << size.height;
 }
 
+// Runs this program's screen-fit children under the platform given and checks that each
+// passed and none was skipped.
+void RunChildren(QProcessEnvironment environment, const ScreenSize &size)
+{
+    environment.insert(QString::fromUtf8(screenVariable),
+                       QStringLiteral("%1x%2").arg(size.width).arg(size.height));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ScreenFitChild.*")});
+    ASSERT_TRUE(child.waitForFinished(90000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+}
+
 class ScreenFit : public ::testing::TestWithParam<ScreenSize>
 {
 };
@@ -55,26 +79,52 @@ TEST_P(ScreenFit, every_window_of_the_sales_path_lies_inside_the_screen)
                      .toUtf8());
     config.close();
 
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        QStringLiteral("offscreen:configfile=") + config.fileName());
-    environment.insert(QString::fromUtf8(screenVariable),
-                       QStringLiteral("%1x%2").arg(size.width).arg(size.height));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ScreenFitChild.*")});
-    ASSERT_TRUE(child.waitForFinished(90000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+    RunChildren(environment, size);
 }
 
 INSTANTIATE_TEST_SUITE_P(TillScreens, ScreenFit,
                          ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1366, 768},
                                            ScreenSize{1920, 1080}));
+
+// A bare X session, as on a till that runs the program full-screen: a server of its own on a
+// free display, no window manager (nothing frames, places, maximises or stacks windows).
+class ScreenFitWithoutWindowManager : public ::testing::TestWithParam<ScreenSize>
+{
+};
+
+TEST_P(ScreenFitWithoutWindowManager, every_window_of_the_sales_path_lies_inside_the_screen)
+{
+    const ScreenSize size = GetParam();
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width).arg(size.height),
+                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    // Xvfb writes the number of the display it took once it accepts connections.
+    QByteArray display;
+    while (server.waitForReadyRead(10000)) {
+        display += server.readAllStandardOutput();
+        if (display.endsWith('\n'))
+            break;
+    }
+    if (!display.endsWith('\n'))
+        GTEST_SKIP() << "Xvfb could not start";
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"),
+                       QLatin1Char(':') + QString::fromLatin1(display.trimmed()));
+    environment.remove(QStringLiteral("XAUTHORITY"));
+    RunChildren(environment, size);
+    server.terminate();
+    server.waitForFinished(10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(TillScreens, ScreenFitWithoutWindowManager,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1366, 768}));
 
 // The child's part: runs only under a configured screen.
 class ScreenFitChild : public MainWindowTest, public FloorRows
@@ -117,7 +167,13 @@ protected:
         EXPECT_TRUE(available.contains(frame)) << name << " at " << frame.x() << "," << frame.y()
                                                << " " << frame.width() << "x" << frame.height();
         const QString pictures = qEnvironmentVariable(pictureVariable);
-        if (!pictures.isEmpty())
+        // On a real X server the whole screen, which shows where the window lies.
+        if (!pictures.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
+            shown->screen()->grabWindow(0).save(
+                pictures
+                + QStringLiteral("/x11-%1-%2.png")
+                      .arg(qEnvironmentVariable(screenVariable), QString::fromUtf8(name)));
+        else if (!pictures.isEmpty())
             shown->grab().save(
                 pictures
                 + QStringLiteral("/%1-%2.png")
@@ -183,6 +239,10 @@ TEST_F(ScreenFitChild, sales_path)
         EXPECT_EQ(w->size(), QSize(996, 791));
     } else {
         EXPECT_TRUE(w->isMaximized());
+        // Also where nothing acts on the request: the window covers the available area.
+        EXPECT_TRUE(w->frameGeometry().width() >= available.width() - 8
+                    && w->frameGeometry().height() >= available.height() - 34)
+            << w->frameGeometry().width() << "x" << w->frameGeometry().height();
     }
     EXPECT_TRUE(w->statusBar()->isVisible());
     EXPECT_TRUE(available.contains(
@@ -235,6 +295,70 @@ TEST_F(ScreenFitChild, sales_path)
     ExpectInside(purchase, "purchase-with-goods");
     purchase->close();
     RunDeferredDeletes();
+}
+
+// The windows on the X display from bottom to top, as the server stacks them.
+QList<quint32> X11StackingOrder()
+{
+    QList<quint32> order;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return order;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_tree_reply_t *tree
+        = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (!tree)
+        return order;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        order.append(children[i]);
+    std::free(tree);
+    return order;
+}
+
+TEST_F(ScreenFitChild, message_boxes_open_over_their_window_and_sign_in_windows_above_the_main)
+{
+    AddGoods(QStringLiteral("可乐"), QStringLiteral("3"), QStringLiteral("50"),
+             QStringLiteral("KL"));
+    // What sign-in opens before the main window shows: the stock alarm.
+    StockAlarmWindow *alarm = ShowStockAlarmWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alarm));
+    MainWindow *w = OpenMainWindow();
+    ExpectInside(w, "main");
+    ExpectInside(alarm, "stock-alarm");
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QCoreApplication::processEvents();
+        const QList<quint32> order = X11StackingOrder();
+        EXPECT_GT(order.indexOf(quint32(alarm->winId())), order.indexOf(quint32(w->winId())));
+    }
+    alarm->close();
+    RunDeferredDeletes();
+
+    // The real box, once with its window named and once with none (the window in use).
+    SetDialogResponder({});
+    for (QWidget *parent : {static_cast<QWidget *>(w), static_cast<QWidget *>(nullptr)}) {
+        SCOPED_TRACE(parent ? "parent given" : "no parent");
+        QRect box;
+        QTimer::singleShot(0, [&] {
+            (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; },
+                                  5000);
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!shown)
+                return;
+            ExpectInside(shown, parent ? "message-box" : "message-box-without-parent");
+            box = shown->frameGeometry();
+            shown->done(0);
+        });
+        ShowMessage(QStringLiteral("当前就是空台，无法打印"), 64, {}, parent);
+        ASSERT_FALSE(box.isNull());
+        // (The offscreen platform draws no frame where the placement reckons with one.)
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            continue;
+        const QPoint offset = box.center() - w->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 4)
+            << "box at " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    }
 }
 
 } // namespace

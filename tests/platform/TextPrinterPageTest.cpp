@@ -8,6 +8,8 @@
 #include <QSizeF>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +82,86 @@ TEST_F(TextPrinterPage, page_is_58_mm_wide_and_as_long_as_its_lines)
     const double margins = short_.millimetres.height() - 10 * perLine;
     EXPECT_GT(margins, 0.0);
     EXPECT_LT(margins, 8.0);
+}
+
+// Where each word of each line starts on the page, in points, read back from the PDF.
+QList<QList<double>> WordStartsPerLine(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000))
+        return {};
+    const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    // pdftotext gives the words block by block: they are sorted into lines by their top.
+    QList<QPair<double, double>> topAndLeft;
+    const QRegularExpression word(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)")re"));
+    for (auto match = word.globalMatch(page); match.hasNext();) {
+        const auto found = match.next();
+        topAndLeft.append({found.captured(2).toDouble(), found.captured(1).toDouble()});
+    }
+    std::sort(topAndLeft.begin(), topAndLeft.end());
+    QList<QList<double>> lines;
+    double lineTop = -100;
+    for (const auto &[top, left] : topAndLeft) {
+        if (std::abs(top - lineTop) > 1.0) {
+            lines.append(QList<double>());
+            lineTop = top;
+        }
+        lines.last().append(left);
+    }
+    return lines;
+}
+
+// A ticket's text is laid out in GBK columns: a Chinese character takes two, any other one.
+int GbkColumns(const QString &text)
+{
+    int columns = 0;
+    for (const QChar c : text)
+        columns += c.unicode() < 0x80 ? 1 : 2;
+    return columns;
+}
+
+TEST_F(TextPrinterPage, columns_laid_out_in_gbk_columns_line_up_on_paper)
+{
+    // Cells of Chinese, Latin, digits and full-width signs, each padded to the ticket's columns
+    // (the goods rows' name, quantity and amount start where 名称, 数量 and 价格 do).
+    const QList<QStringList> rows = {
+        {QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("价格")},
+        {QStringLiteral("可乐"), QStringLiteral("2"), QStringLiteral("6")},
+        {QStringLiteral("冰红茶"), QStringLiteral("12"), QStringLiteral("36.50")},
+        {QStringLiteral("Coke(大)"), QStringLiteral("1×2"), QStringLiteral("￥8")},
+        {QStringLiteral("合计："), QStringLiteral("15"), QStringLiteral("50.5")},
+        {QStringLiteral("wwwwwwww"), QStringLiteral("iiii"), QStringLiteral("MMMM")},
+    };
+    const int starts[] = {2, 15, 26};
+    QStringList lines;
+    for (const QStringList &cells : rows) {
+        QString line;
+        for (int cell = 0; cell < 3; ++cell) {
+            line += QString(starts[cell] - GbkColumns(line), QLatin1Char(' ')) + cells[cell];
+        }
+        lines << line;
+    }
+    const QString path = dir.filePath(QStringLiteral("columns.pdf"));
+    SetTextPrinterPdfFile(path);
+    ASSERT_TRUE(
+        PrintTextJob(QStringLiteral("58mm roll paper"), lines.join(QStringLiteral("\r\n"))));
+    EXPECT_NEAR(ReadPdfPages(path).millimetres.width(), 58.0, 0.5);
+
+    const QList<QList<double>> words = WordStartsPerLine(path);
+    ASSERT_EQ(words.size(), rows.size());
+    for (qsizetype line = 0; line < words.size(); ++line) {
+        SCOPED_TRACE(lines[line].toStdString());
+        ASSERT_EQ(words[line].size(), 3);
+        for (int cell = 0; cell < 3; ++cell)
+            EXPECT_NEAR(words[line][cell], words[0][cell], 0.1) << "cell " << cell;
+    }
+    // Each column is as many half-widths from the first as the layout says.
+    const double halfWidth = (words[0][1] - words[0][0]) / (starts[1] - starts[0]);
+    EXPECT_NEAR(words[0][2] - words[0][1], halfWidth * (starts[2] - starts[1]), 0.1);
+    // The longest line of a ticket, 32 columns, fits the 54 mm between the margins.
+    EXPECT_LT(32 * halfWidth, 54.0 * pointsPerMillimetre);
 }
 
 TEST(TextPrinter, a_missing_printer_prints_nothing_and_says_so)

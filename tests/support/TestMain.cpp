@@ -2,6 +2,7 @@
 #include "platform/PasswordStars.h"
 #include "platform/Resources.h"
 #include "platform/Sounds.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's locale, as main sets it.
+    UseChineseLocale();
     QApplication app(argc, argv);
     InitialiseResources();
     UsePasswordStars();
