@@ -71,9 +71,11 @@ QString MailSettingsProblem(const Settings &values)
     if (!IsTrueText(values.mailEnabled))
         return {};
     if (!IsMailAddress(values.mailAccount))
-        return QStringLiteral("服务器帐号不是邮箱地址，请填写完整的邮箱地址（如 name@qq.com）");
+        return QStringLiteral(
+            "服务器帐号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com");
     if (!IsMailAddress(values.ownerMailAddress))
-        return QStringLiteral("老板邮箱号不是邮箱地址，请填写完整的邮箱地址（如 name@qq.com）");
+        return QStringLiteral(
+            "老板邮箱号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com");
     return {};
 }
 

@@ -200,9 +200,11 @@ TEST_F(SettingsShown, a_mail_box_that_holds_no_mail_address_is_refused_while_mai
         QString message;
     } cases[] = {
         {"编辑框_服务器帐号", "boss",
-         QStringLiteral("服务器帐号不是邮箱地址，请填写完整的邮箱地址（如 name@qq.com）")},
+         QStringLiteral(
+             "服务器帐号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com")},
         {"编辑框_老板邮箱", "o@x",
-         QStringLiteral("老板邮箱号不是邮箱地址，请填写完整的邮箱地址（如 name@qq.com）")},
+         QStringLiteral(
+             "老板邮箱号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com")},
     };
     for (const auto &c : cases) {
         dialogs.ClearMessages();

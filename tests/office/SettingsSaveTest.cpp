@@ -155,10 +155,10 @@ namespace {
 
 TEST(MailSettings, the_account_and_the_owner_must_be_mail_addresses_when_mail_is_on)
 {
-    const QString accountProblem
-        = QStringLiteral("服务器帐号不是邮箱地址，请填写完整的邮箱地址（如 name@qq.com）");
-    const QString ownerProblem
-        = QStringLiteral("老板邮箱号不是邮箱地址，请填写完整的邮箱地址（如 name@qq.com）");
+    const QString accountProblem = QStringLiteral(
+        "服务器帐号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com");
+    const QString ownerProblem = QStringLiteral(
+        "老板邮箱号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com");
     const struct
     {
         const char *enabled;
