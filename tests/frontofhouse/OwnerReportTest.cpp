@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "support/LocalSmtpServer.h"
 
+#include "backoffice/StockAlarmWindow.h"
 #include "data/Database.h"
 #include "data/DateTimeText.h"
 #include "data/Settings.h"
@@ -10,6 +11,7 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/Sounds.h"
+#include "platform/Windows.h"
 #include "ui_MainWindow.h"
 
 #include <QAbstractButton>
@@ -93,6 +95,11 @@ protected:
         // it has ended.
         server.reset();
         WaitForSend();
+        // The low cola opened the stock-alarm window at the start; it must not outlive the test.
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<StockAlarmWindow *>(top))
+                DestroyWindow(top);
+        }
         db.Close();
         SetClockForTests({});
         currentSettings = Settings{};
