@@ -432,6 +432,22 @@ TEST_F(OwnerReport, the_till_answers_while_the_server_holds_the_mail)
     EXPECT_EQ(smtp.Logins().size(), 2) << "one connect and one send, no second send";
 }
 
+// The program's end does not wait for a send of the timer: it stops it through its token long
+// before the server's hold ends (else StopAll would end this test program with code 1).
+TEST_F(OwnerReport, the_program_end_stops_a_send_under_way)
+{
+    LocalSmtpServer &smtp = StartServer(LocalSmtpServer::Mode::StartTls, 30);
+    window->OwnerReportTimerTick();
+    ASSERT_TRUE(QTest::qWaitFor([&smtp] { return smtp.IsHolding(); }, 20000));
+
+    BackgroundWork::StopAll(1, 10000);
+
+    EXPECT_FALSE(BackgroundWork::IsBusy());
+    EXPECT_TRUE(smtp.Messages().isEmpty()) << "stopped before the server answered";
+    WaitForSend();
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{"上报数据发送失败可能是网络原因"});
+}
+
 // Closing with a send: a window over the till says that it sends while the server holds the
 // mail, the till is painted and its clock ticks, and the program ends only after the send
 // has ended and told how it went. A send of the timer under way is waited for, not doubled.
