@@ -83,8 +83,9 @@ void MainWindow::ShowOwnerReportOutcome(OwnerReportOutcome outcome, bool reportC
 
 void MainWindow::SendOwnerReportAndWait()
 {
-    // The window stays painted and the timers run, but nothing can be clicked but the end of
-    // the wait; a send already under way (from the timer) is waited for, not doubled.
+    // The windows stay painted and the timers run, but no key or click is taken until the send
+    // has ended (not even Esc on the notice); a send already under way (from the timer) is
+    // waited for, not doubled.
     QProgressDialog sending(QStringLiteral("正在给老板发送今日账单，请稍候……"), QString(), 0, 0,
                             this);
     sending.setObjectName(QStringLiteral("发送上报数据提示框"));
@@ -98,5 +99,5 @@ void MainWindow::SendOwnerReportAndWait()
     SendOwnerReport(false);
     sending.show();
     if (ownerReportRunning)
-        waiting.exec();
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
 }
