@@ -159,6 +159,19 @@ void SettingsWindow::SaveSettings()
     const SettingsPrices prices{ui->成人编辑框->text(), ui->儿童编辑框->text(),
                                 ui->押金编辑框->text()};
 
+    // With mail on, an account or owner address that is no mail address would fail only at
+    // the send: refused here, the window stays open on the box to correct.
+    const QString mailProblem = MailSettingsProblem(values);
+    if (!mailProblem.isEmpty()) {
+        ShowMessage(mailProblem, MessageStyle::Warning, {}, this);
+        QLineEdit *box
+            = IsMailAddress(values.mailAccount) ? ui->编辑框_老板邮箱 : ui->编辑框_服务器帐号;
+        ui->选择夹1->setCurrentWidget(ui->发送信息页);
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+
     const bool saved = SaveSettingsRow(sharedDatabase.数据库连接1, values, prices);
     ShowMessage(saved ? QStringLiteral("设置成功") : QStringLiteral("设置失败"), 0, {}, this);
 

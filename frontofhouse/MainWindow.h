@@ -18,6 +18,7 @@ class QLabel;
 class QResizeEvent;
 class QSystemTrayIcon;
 class QTreeWidgetItem;
+enum class OwnerReportOutcome;
 struct PosTicket;
 struct SelectedVisit;
 
@@ -75,9 +76,12 @@ public:
     // The close request; true allows the window to close.
     bool MainWindowCloseRequested();
     void OwnerReportTimerTick();
-    // Sends the owner's report and shows how it went; a failed connection is shown only
-    // when asked for.
+    // Starts the owner's report off the UI thread, unless one is under way, and shows how it
+    // went when it ends (ownerReportEnded follows); a failed connection is shown only when
+    // asked for.
     void SendOwnerReport(bool reportConnectionFailure);
+    // Whether a send or its closing message is under way.
+    bool OwnerReportSending() const { return ownerReportRunning; }
     // The send time as the last tick read it.
     QString mailSendTimeCopy;
 
@@ -146,6 +150,9 @@ public:
     // deposit, bill total and goods lines.
     PosTicket PanelTicket() const;
 
+signals:
+    void ownerReportEnded();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -162,6 +169,10 @@ private:
     void ConnectTableOperations();
     void LoadMemo();
     void StartAdBanner();
+    void ShowOwnerReportOutcome(OwnerReportOutcome outcome, bool reportConnectionFailure);
+    // At exit: sends (or joins the send under way) and waits for its end, showing that it
+    // sends.
+    void SendOwnerReportAndWait();
 
     QSystemTrayIcon *托盘图标1 = nullptr;
     AdBanner *adBanner = nullptr;

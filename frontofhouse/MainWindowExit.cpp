@@ -27,9 +27,9 @@ bool MainWindow::MainWindowCloseRequested()
         const int send = ShowMessage(
             QStringLiteral("是否给老板发送今日账单？点击是发送！点击否退出！"),
             MessageStyle::Warning + MessageStyle::YesNo, QStringLiteral("警告："), this);
-        // Offline or a refused connection ends without a word.
+        // Offline or a refused connection ends without a word; the end waits for the send.
         if (send == MessageAnswer::Yes && IsOnline())
-            SendOwnerReport(false);
+            SendOwnerReportAndWait();
     }
     sharedDatabase.记录集1.Close();
     sharedDatabase.数据库连接1.Close();

@@ -42,7 +42,8 @@ QString Attach(SmtpClient &client, bool written, const QString &path, const QStr
         return falseText;
     }
     const QByteArray content = file.readAll();
-    return BooleanText(client.AddAttachment(content, DateTimeText(CurrentDateTime()) + nameEnd));
+    return BooleanText(client.AddAttachment(content, DateTimeText(CurrentDateTime()) + nameEnd,
+                                            QString::fromLatin1(ownerReportAttachmentType)));
 }
 
 } // namespace
@@ -75,7 +76,7 @@ QString OwnerReportBody(const QDateTime &now, const QString &stockResult, const 
 }
 
 OwnerReportOutcome SendOwnerReport(const Settings &settings, DatabaseConnection &connection,
-                                   const QString &runFolder)
+                                   const QString &runFolder, std::stop_token stop)
 {
     const QString host = OwnerReportHost(settings.mailProviderName);
     if (host.isEmpty()) {
@@ -83,15 +84,16 @@ OwnerReportOutcome SendOwnerReport(const Settings &settings, DatabaseConnection 
                             << settings.mailProviderName;
         return OwnerReportOutcome::ConnectFailed;
     }
-    SmtpClient client;
+    SmtpClient client(std::move(stop));
     if (!client.Connect(host, PortNumber(settings.mailServerPort), settings.mailAccount,
                         settings.mailPassword))
         return OwnerReportOutcome::ConnectFailed;
 
     QString stockResult;
     if (IsTrueText(settings.mailAttachStockAlarm)) {
-        stockResult = Attach(client, BuildStockAlarmReport(connection, runFolder),
-                             StockAlarmReportPath(runFolder), QStringLiteral("库存报警附件.htm"));
+        stockResult = Attach(
+            client, BuildStockAlarmReport(connection, runFolder, settings.stockAlarmQuantity),
+            StockAlarmReportPath(runFolder), QStringLiteral("库存报警附件.htm"));
     }
     QString billResult;
     if (IsTrueText(settings.mailAttachBills)) {

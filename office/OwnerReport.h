@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <stop_token>
+
 class DatabaseConnection;
 struct Settings;
 
@@ -30,7 +32,12 @@ enum class OwnerReportOutcome {
     SendFailed,
 };
 
+// How the reports go: HTML in GBK, as the report files are written.
+inline constexpr char ownerReportAttachmentType[] = "text/html; charset=GBK";
+
 // Connects, builds and attaches the reports that the settings ask for (only a report that
-// was written is attached), and sends. The reports are read through the connection.
+// was written is attached), and sends. The reports are read through the connection; the
+// settings are a copy, so this runs off the UI thread. A stop asked through the token ends
+// the connect or the send (as a failure).
 OwnerReportOutcome SendOwnerReport(const Settings &settings, DatabaseConnection &connection,
-                                   const QString &runFolder);
+                                   const QString &runFolder, std::stop_token stop = {});

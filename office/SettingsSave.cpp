@@ -1,8 +1,11 @@
 #include "office/SettingsSave.h"
 
+#include "data/Booleans.h"
 #include "data/Database.h"
 #include "data/NumberText.h"
 #include "office/OfficeLog.h"
+
+#include <QRegularExpression>
 
 bool SaveSettingsRow(DatabaseConnection &connection, const Settings &values,
                      const SettingsPrices &prices)
@@ -53,6 +56,27 @@ bool SaveSettingsRow(DatabaseConnection &connection, const Settings &values,
         return false;
     }
     return true;
+}
+
+bool IsMailAddress(const QString &text)
+{
+    static const QRegularExpression address(QStringLiteral(
+        "^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*"
+        "@[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
+    return address.match(text).hasMatch();
+}
+
+QString MailSettingsProblem(const Settings &values)
+{
+    if (!IsTrueText(values.mailEnabled))
+        return {};
+    if (!IsMailAddress(values.mailAccount))
+        return QStringLiteral(
+            "服务器帐号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com");
+    if (!IsMailAddress(values.ownerMailAddress))
+        return QStringLiteral(
+            "老板邮箱号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com");
+    return {};
 }
 
 quint32 ColourNumberFromText(const QString &text)

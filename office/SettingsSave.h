@@ -14,6 +14,15 @@ class Recordset;
 bool SaveSettingsRow(DatabaseConnection &connection, const Settings &values,
                      const SettingsPrices &prices);
 
+// Whether the text is a mail address: name@domain, the name of ASCII letters, digits and
+// the characters a mail name may hold, the domain of dot-separated labels of letters, digits
+// and hyphens (at least two labels), nothing around it.
+bool IsMailAddress(const QString &text);
+
+// What keeps the mail settings from being saved: with mail sending on ("真"), 服务器帐号 and
+// 老板邮箱 must each be a mail address. The message that names the box, empty when fine.
+QString MailSettingsProblem(const Settings &values);
+
 // 桌号颜色 holds a Windows colour number (0x00BBGGRR) as decimal text: the number the text
 // converts to, truncated; an empty or non-numeric text is 0. Only the low three bytes name
 // the colour.

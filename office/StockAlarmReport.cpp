@@ -75,7 +75,12 @@ QString StockAlarmReportPath(const QString &runFolder)
 
 bool BuildStockAlarmReport(DatabaseConnection &connection, const QString &runFolder)
 {
-    const QString alarmQuantity = currentSettings.stockAlarmQuantity;
+    return BuildStockAlarmReport(connection, runFolder, currentSettings.stockAlarmQuantity);
+}
+
+bool BuildStockAlarmReport(DatabaseConnection &connection, const QString &runFolder,
+                           const QString &alarmQuantity)
+{
     Recordset goods;
     goods.Bind(&connection);
     if (!goods.Open(QStringLiteral("商品"))) {

@@ -1,6 +1,7 @@
 #include "platform/Smtp.h"
 
 #include "platform/Clock.h"
+#include "platform/Pinyin.h"
 #include "platform/PlatformLog.h"
 
 #include <QMutex>
@@ -8,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <memory>
 #include <mutex>
@@ -83,6 +85,108 @@ QByteArray EncodedWords(const QString &text)
     return encoded;
 }
 
+// RFC 2231's attribute characters: what an extended parameter value holds without a percent.
+bool IsAttributeCharacter(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9')
+        || (c < 128 && QStringView(u"!#$&+-.^_`|~").contains(QChar(char16_t(c))));
+}
+
+bool IsPlainParameterValue(const QString &value)
+{
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E || c == QLatin1Char('"')
+            || c == QLatin1Char('\\'))
+            return false;
+    }
+    return true;
+}
+
+// attribute*=UTF-8''value, percent-encoded; a long value goes in numbered sections
+// (attribute*0*=UTF-8''...; attribute*1*=...) of at most 60 characters, each cut between
+// characters, one per header line of less than 78.
+QByteArray ExtendedParameter(const QByteArray &attribute, const QString &value)
+{
+    QByteArrayList sections{QByteArray()};
+    for (const char32_t c : value.toUcs4()) {
+        QByteArray unit;
+        if (c < 128 && IsAttributeCharacter(c)) {
+            unit += char(c);
+        } else {
+            for (const char byte : QString::fromUcs4(&c, 1).toUtf8())
+                unit += '%' + QByteArray(1, byte).toHex().toUpper();
+        }
+        // The first section also carries the charset, UTF-8''.
+        const qsizetype room = sections.size() == 1 ? 53 : 60;
+        if (!sections.last().isEmpty() && sections.last().size() + unit.size() > room)
+            sections << QByteArray();
+        sections.last() += unit;
+    }
+    if (sections.size() == 1)
+        return attribute + "*=UTF-8''" + sections[0];
+    QByteArray parameters;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (i > 0)
+            parameters += ";\r\n ";
+        parameters += attribute + '*' + QByteArray::number(i) + '*' + '='
+            + (i == 0 ? QByteArray("UTF-8''") : QByteArray()) + sections[i];
+    }
+    return parameters;
+}
+
+// A plain ASCII name for readers that know no extended parameters: letters, digits, dots,
+// hyphens and underscores stay, a Han character becomes its pinyin ("Zhang"), anything else
+// one underscore; at most 60 characters, keeping a short extension.
+QString AsciiStandInName(const QString &name)
+{
+    QString standIn;
+    for (const char32_t c : name.toUcs4()) {
+        if (c < 128
+            && ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9')
+                || c == U'.' || c == U'-' || c == U'_')) {
+            standIn += QChar(char16_t(c));
+            continue;
+        }
+        const QString reading = PinyinReading(c);
+        if (!reading.isEmpty())
+            standIn += reading.left(1).toUpper() + reading.mid(1);
+        else if (!standIn.endsWith(QLatin1Char('_')))
+            standIn += QLatin1Char('_');
+    }
+    constexpr qsizetype limit = 60;
+    if (standIn.size() > limit) {
+        const qsizetype dot = standIn.lastIndexOf(QLatin1Char('.'));
+        const QString extension
+            = dot >= 0 && standIn.size() - dot <= 10 ? standIn.mid(dot) : QString();
+        standIn = standIn.left(limit - extension.size()) + extension;
+    }
+    return standIn.isEmpty() || standIn == QStringLiteral("_") ? QStringLiteral("attachment")
+                                                               : standIn;
+}
+
+// The part headers of one attachment, each ending in CR LF.
+QByteArray AttachmentHeaders(const MailAttachment &attachment)
+{
+    const bool plain = IsPlainParameterValue(attachment.name);
+    const QByteArray type = attachment.contentType.isEmpty()
+        ? QByteArray("application/octet-stream")
+        : attachment.contentType.toUtf8();
+    const QByteArray shownName
+        = plain ? attachment.name.toLatin1() : AsciiStandInName(attachment.name).toLatin1();
+    QByteArray headers = "Content-Type: " + type + ";\r\n name=\"" + shownName + "\"\r\n";
+    headers += "Content-Disposition: attachment;\r\n ";
+    headers += plain ? "filename=\"" + shownName + "\""
+                     : ExtendedParameter("filename", attachment.name);
+    headers += "\r\nContent-Transfer-Encoding: base64\r\n";
+    return headers;
+}
+
+// libcurl calls this at least once a second while a transfer runs; non-zero aborts it.
+int AbortWhenStopped(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::stop_token *>(userData)->stop_requested() ? 1 : 0;
+}
+
 QByteArray RandomHex(int bytes)
 {
     QByteArray random(bytes, Qt::Uninitialized);
@@ -131,7 +235,9 @@ size_t ReadUpload(char *buffer, size_t size, size_t count, void *userData)
 class Session
 {
 public:
-    Session(const QString &host, int port, const QString &account, const QString &password)
+    Session(const QString &host, int port, const QString &account, const QString &password,
+            const std::stop_token &stop)
+        : stop(stop)
     {
         static std::once_flag curlStarted;
         std::call_once(curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -163,6 +269,9 @@ public:
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(transport.totalTimeoutMs));
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, AbortWhenStopped);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &this->stop);
     }
 
     CURL *Handle() const { return curl.get(); }
@@ -172,9 +281,18 @@ public:
     {
         if (!curl)
             return QStringLiteral("no mail session");
+        if (stop.stop_requested())
+            return QStringLiteral("stopped");
         const CURLcode code = curl_easy_perform(curl.get());
         if (code == CURLE_OK)
             return {};
+        // libcurl keeps a connection that failed in the protocol and, when the session ends,
+        // says QUIT on it and waits for the answer; from a server that holds a message that
+        // can take minutes, also after a stop. The server has failed us: drop it at once.
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(curl.get(), CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK
+            && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
         QString reason = QString::fromUtf8(curl_easy_strerror(code));
         if (errorText[0] != '\0')
             reason += QStringLiteral(": ") + QString::fromUtf8(errorText);
@@ -182,6 +300,8 @@ public:
     }
 
 private:
+    // The progress callback reads it for the whole session.
+    const std::stop_token &stop;
     Easy curl;
     List connectTo;
     char errorText[CURL_ERROR_SIZE];
@@ -221,11 +341,8 @@ QByteArray BuildMailMessage(const QString &subject, const QString &body, const Q
     message += "Content-Transfer-Encoding: base64\r\n\r\n";
     message += Base64Lines(body.toUtf8());
     for (const MailAttachment &attachment : attachments) {
-        const QByteArray name = EncodedWords(attachment.name).replace("\r\n ", "");
         message += "--" + boundary + "\r\n";
-        message += "Content-Type: application/octet-stream; name=\"" + name + "\"\r\n";
-        message += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
-        message += "Content-Transfer-Encoding: base64\r\n\r\n";
+        message += AttachmentHeaders(attachment) + "\r\n";
         message += Base64Lines(attachment.content);
     }
     message += "--" + boundary + "--\r\n";
@@ -240,7 +357,7 @@ bool SmtpClient::Connect(const QString &serverHost, int serverPort, const QStrin
         qCWarning(lcPlatform) << "mail: no usable server" << serverHost << serverPort;
         return false;
     }
-    Session session(serverHost, serverPort, serverAccount, serverPassword);
+    Session session(serverHost, serverPort, serverAccount, serverPassword, stop);
     // Connect only: greeting, EHLO, TLS and the login, no mail.
     curl_easy_setopt(session.Handle(), CURLOPT_CONNECT_ONLY, 1L);
     const QString error = session.Perform();
@@ -256,13 +373,14 @@ bool SmtpClient::Connect(const QString &serverHost, int serverPort, const QStrin
     return true;
 }
 
-bool SmtpClient::AddAttachment(const QByteArray &content, const QString &name)
+bool SmtpClient::AddAttachment(const QByteArray &content, const QString &name,
+                               const QString &contentType)
 {
-    if (name.isEmpty() || HasLineBreak(name)) {
-        qCWarning(lcPlatform) << "mail: refused the attachment name" << name;
+    if (name.isEmpty() || HasLineBreak(name) || HasLineBreak(contentType)) {
+        qCWarning(lcPlatform) << "mail: refused the attachment" << name << contentType;
         return false;
     }
-    attachments.append({name, content});
+    attachments.append({name, content, contentType});
     return true;
 }
 
@@ -282,7 +400,7 @@ QString SmtpClient::Send(const QString &subject, const QString &body, const QStr
         return error;
     }
 
-    Session session(host, port, account, password);
+    Session session(host, port, account, password, stop);
     CURL *handle = session.Handle();
     Upload upload{BuildMailMessage(subject, body, recipient, sender, toSend, CurrentDateTime()), 0};
     const QByteArray from = "<" + sender.toUtf8() + ">";

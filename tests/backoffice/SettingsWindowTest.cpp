@@ -18,14 +18,30 @@ protected:
     {
         SettingsWindowTest::SetUp();
         const QStringList pairs = {
-            "店名=小肥羊",       "是否打印=",           "托盘提示=真",
-            "桌号颜色=255",      "设置限时=1.5",        "POS标题=标题",
-            "POS底行1=底1",      "POS底行=热线",        "POS其它信息=其它",
-            "换行标线=====",     "积分金额比=2",        "库存报警数=7",
-            "打印页数=3",        "库存报警是否提示=是", "服务器地址=qq",
-            "服务器端口=465",    "服务器帐号=boss",     "服务器密码=mail secret",
-            "邮件主题=今日报表", "老板邮箱=o@x.cn",     "等待的时间=21时30分10秒",
-            "报警附件=假",       "账单附件=真",         "是否开启邮件发送=真",
+            "店名=小肥羊",
+            "是否打印=",
+            "托盘提示=真",
+            "桌号颜色=255",
+            "设置限时=1.5",
+            "POS标题=标题",
+            "POS底行1=底1",
+            "POS底行=热线",
+            "POS其它信息=其它",
+            "换行标线=====",
+            "积分金额比=2",
+            "库存报警数=7",
+            "打印页数=3",
+            "库存报警是否提示=是",
+            "服务器地址=qq",
+            "服务器端口=465",
+            "服务器帐号=boss@qq.com",
+            "服务器密码=mail secret",
+            "邮件主题=今日报表",
+            "老板邮箱=o@x.cn",
+            "等待的时间=21时30分10秒",
+            "报警附件=假",
+            "账单附件=真",
+            "是否开启邮件发送=真",
         };
         for (const QString &pair : pairs)
             SetSetting(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
@@ -69,7 +85,7 @@ TEST_F(SettingsShown, shows_the_stored_values_and_no_printer_selected)
         {"编辑框_打印页数", "3"},
         {"编辑框_服务器地址", "qq"},
         {"编辑框_服务器端口", "465"},
-        {"编辑框_服务器帐号", "boss"},
+        {"编辑框_服务器帐号", "boss@qq.com"},
         {"编辑框_服务器密码", ""},
         {"编辑框_邮件主题", "今日报表"},
         {"编辑框_老板邮箱", "o@x.cn"},
@@ -170,6 +186,52 @@ TEST_F(SettingsShown, the_mail_page_saves_the_same_way_and_a_typed_password_repl
     EXPECT_EQ(Setting(QStringLiteral("邮件主题")), QStringLiteral("日报"));
     EXPECT_EQ(currentSettings.mailPassword, QStringLiteral("new secret"));
     EXPECT_EQ(Open(), nullptr);
+}
+
+// With mail sending on, an account or owner address that is no mail address is refused with a
+// message naming the box; the window stays open on that box and nothing is stored. With mail
+// off the same texts are stored as typed.
+TEST_F(SettingsShown, a_mail_box_that_holds_no_mail_address_is_refused_while_mail_is_on)
+{
+    const struct
+    {
+        const char *box;
+        const char *text;
+        QString message;
+    } cases[] = {
+        {"编辑框_服务器帐号", "boss",
+         QStringLiteral(
+             "服务器帐号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com")},
+        {"编辑框_老板邮箱", "o@x",
+         QStringLiteral(
+             "老板邮箱号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com")},
+    };
+    for (const auto &c : cases) {
+        dialogs.ClearMessages();
+        Edit("编辑框_服务器帐号")->setText(QStringLiteral("boss@qq.com"));
+        Edit("编辑框_老板邮箱")->setText(QStringLiteral("o@x.cn"));
+        Edit("编辑框_邮件主题")->setText(QStringLiteral("不应保存"));
+        Edit(c.box)->setText(QString::fromUtf8(c.text));
+        Find<QTabWidget>("选择夹1")->setCurrentIndex(0);
+        Button("保存邮件_按钮")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ASSERT_EQ(dialogs.MessageTexts(), QStringList{c.message}) << c.box;
+        EXPECT_EQ(dialogs.Messages()[0].style, MessageStyle::Warning);
+        ASSERT_NE(Open(), nullptr) << "the window stays open";
+        EXPECT_EQ(Find<QTabWidget>("选择夹1")->currentWidget()->objectName(),
+                  QStringLiteral("发送信息页"));
+        EXPECT_EQ(Open()->focusWidget(), Edit(c.box)) << c.box;
+        EXPECT_EQ(Setting(QStringLiteral("邮件主题")), QStringLiteral("今日报表"));
+    }
+
+    // Mail switched off: the same text is stored as typed.
+    Check("是否开启邮件提醒_选择框")->click();
+    dialogs.ClearMessages();
+    Save();
+    EXPECT_EQ(dialogs.MessageTexts().value(0), QStringLiteral("设置成功"));
+    EXPECT_EQ(Setting(QStringLiteral("老板邮箱")), QStringLiteral("o@x"));
+    EXPECT_EQ(Setting(QStringLiteral("是否开启邮件发送")), QStringLiteral("假"));
 }
 
 TEST_F(SettingsShown, the_colour_is_stored_in_the_form_the_floor_reads)

@@ -1,19 +1,28 @@
 #include "MainWindowFixture.h"
 #include "support/LocalSmtpServer.h"
 
+#include "backoffice/StockAlarmWindow.h"
 #include "data/Database.h"
 #include "data/DateTimeText.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "platform/Sounds.h"
+#include "platform/Windows.h"
+#include "ui_MainWindow.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -25,6 +34,26 @@ QByteArray FileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Pixels dark enough to be text on the light face of a dialog.
+int DarkPixels(const QPixmap &picture)
+{
+    const QImage image = picture.toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    return dark;
+}
+
+void KeepScreenshot(const QPixmap &picture, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BUFFET_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name));
+    }
 }
 
 // The main window with mail enabled towards a local server (STARTTLS unless a test starts
@@ -62,19 +91,46 @@ protected:
 
     void TearDown() override
     {
+        // A send still under way fails once its server is gone; the clock it reads stays until
+        // it has ended.
         server.reset();
+        WaitForSend();
+        // The low cola opened the stock-alarm window at the start; it must not outlive the test.
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<StockAlarmWindow *>(top))
+                DestroyWindow(top);
+        }
         db.Close();
         SetClockForTests({});
         currentSettings = Settings{};
         MainWindowTest::TearDown();
     }
 
-    LocalSmtpServer &StartServer(LocalSmtpServer::Mode mode = LocalSmtpServer::Mode::StartTls)
+    LocalSmtpServer &StartServer(LocalSmtpServer::Mode mode = LocalSmtpServer::Mode::StartTls,
+                                 int holdSeconds = 0)
     {
-        server = std::make_unique<LocalSmtpServer>(mode);
+        server = std::make_unique<LocalSmtpServer>(mode, holdSeconds);
         EXPECT_TRUE(server->IsRunning());
         server->Install();
         return *server;
+    }
+
+    // The send runs off the UI thread: waits until it has ended and shown its message.
+    void WaitForSend()
+    {
+        if (window) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !window->OwnerReportSending(); }, 60000));
+        }
+    }
+
+    // Whether the floor clock shows a moment set now, within a few of its ticks.
+    bool FloorClockTicks()
+    {
+        now = now.addSecs(61);
+        window->监视时钟.start(20);
+        return QTest::qWaitFor(
+            [this] { return window->FormForTests()->当前时间标签->text() == DateTimeText(now); },
+            5000);
     }
 
     QDateTime now{QDate(2024, 3, 5), QTime(21, 30, 5)};
@@ -89,6 +145,9 @@ TEST_F(OwnerReport, at_the_send_time_one_message_carries_both_reports)
     window->OwnerReportTimerTick();
     // The second tick of the same second sends nothing more.
     window->OwnerReportTimerTick();
+    WaitForSend();
+    window->OwnerReportTimerTick();
+    WaitForSend();
 
     ASSERT_EQ(dialogs.MessageTexts(), QStringList{"上报数据发送完毕"});
     EXPECT_EQ(dialogs.Messages()[0].style, 64);
@@ -110,6 +169,12 @@ TEST_F(OwnerReport, at_the_send_time_one_message_carries_both_reports)
 
     const QJsonArray attachments = mail["attachments"].toArray();
     ASSERT_EQ(attachments.size(), 2);
+    // Read by the standards parser without a defect; the reports are GBK text, as written.
+    EXPECT_EQ(mail["defects"].toArray(), QJsonArray());
+    for (const QJsonValue &attachment : attachments) {
+        EXPECT_EQ(attachment["type"].toString(), QStringLiteral("text/html"));
+        EXPECT_EQ(attachment["charset"].toString(), QStringLiteral("gbk"));
+    }
     EXPECT_EQ(attachments[0]["name"].toString(), moment + QStringLiteral("库存报警附件.htm"));
     EXPECT_EQ(attachments[1]["name"].toString(), moment + QStringLiteral("账单附件.htm"));
     const QByteArray stockReport = FileBytes(run.File(QStringLiteral("temp.htm")));
@@ -135,6 +200,7 @@ TEST_F(OwnerReport, without_attachments_the_body_ends_after_the_bracket)
     currentSettings.mailAttachBills = QString();
 
     window->OwnerReportTimerTick();
+    WaitForSend();
 
     ASSERT_EQ(smtp.Messages().size(), 1);
     EXPECT_EQ(smtp.Messages()[0]["body"].toString(), DateTimeText(now) + greeting);
@@ -149,6 +215,7 @@ TEST_F(OwnerReport, a_port_465_speaks_tls_from_the_start)
     currentSettings.mailServerPort = QStringLiteral("465");
 
     window->OwnerReportTimerTick();
+    WaitForSend();
 
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{"上报数据发送完毕"});
     EXPECT_EQ(smtp.Messages().size(), 1);
@@ -190,6 +257,7 @@ TEST_F(OwnerReport, a_refused_connection_is_told_on_the_timer_path_only)
             } else {
                 now = now.addDays(1);
                 window->OwnerReportTimerTick();
+                WaitForSend();
                 EXPECT_EQ(dialogs.MessageTexts(), QStringList{"连接邮件服务器失败"}) << c.name;
                 EXPECT_EQ(dialogs.Messages().value(0).style, 64) << c.name;
             }
@@ -261,6 +329,7 @@ TEST_F(OwnerReport, a_tick_while_the_last_message_is_open_sends_nothing)
     SetDialogResponder(responder);
 
     window->OwnerReportTimerTick();
+    WaitForSend();
 
     SetDialogResponder({});
     EXPECT_EQ(nestedTicks, 1);
@@ -328,41 +397,169 @@ TEST_F(OwnerReport, a_subject_with_a_line_break_is_not_sent)
     currentSettings.mailSubject = QStringLiteral("报表\r\nBcc: someone@example.com");
 
     window->OwnerReportTimerTick();
+    WaitForSend();
 
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{"上报数据发送失败可能是网络原因"});
     EXPECT_TRUE(smtp.Messages().isEmpty());
 }
 
-// The two real questions of the close, as the user sees them; with BUFFET_SCREENSHOTS set
-// to a folder the pictures are kept there for a look.
+// The send waits on the server off the UI thread: while the server holds the mail (30 s, ended
+// early here by stopping the server) the floor clock ticks, a click is answered and the send
+// time of the next day starts no second send; the message comes when the send ends.
+TEST_F(OwnerReport, the_till_answers_while_the_server_holds_the_mail)
+{
+    LocalSmtpServer &smtp = StartServer(LocalSmtpServer::Mode::StartTls, 30);
+    QVector<StoredSound> played;
+    SetSoundPlayedHook([&played](StoredSound sound) { played << sound; });
+
+    window->OwnerReportTimerTick();
+    EXPECT_TRUE(window->OwnerReportSending());
+    ASSERT_TRUE(QTest::qWaitFor([&smtp] { return smtp.IsHolding(); }, 20000));
+
+    EXPECT_TRUE(FloorClockTicks());
+    QTest::mouseClick(window->FormForTests()->呼叫服务员, Qt::LeftButton);
+    EXPECT_EQ(played, QVector<StoredSound>{StoredSound::WaiterCall});
+    now = QDateTime(now.date().addDays(1), QTime(21, 30, 5));
+    window->OwnerReportTimerTick();
+    EXPECT_TRUE(window->OwnerReportSending());
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+
+    smtp.Stop();
+    WaitForSend();
+    SetSoundPlayedHook({});
+    EXPECT_TRUE(QTest::qWaitFor([] { return !BackgroundWork::IsBusy(); }, 20000));
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{"上报数据发送失败可能是网络原因"});
+    EXPECT_EQ(smtp.Logins().size(), 2) << "one connect and one send, no second send";
+}
+
+// The program's end does not wait for a send of the timer: it stops it through its token long
+// before the server's hold ends (else StopAll would end this test program with code 1).
+TEST_F(OwnerReport, the_program_end_stops_a_send_under_way)
+{
+    LocalSmtpServer &smtp = StartServer(LocalSmtpServer::Mode::StartTls, 30);
+    window->OwnerReportTimerTick();
+    ASSERT_TRUE(QTest::qWaitFor([&smtp] { return smtp.IsHolding(); }, 20000));
+
+    BackgroundWork::StopAll(1, 10000);
+
+    EXPECT_FALSE(BackgroundWork::IsBusy());
+    EXPECT_TRUE(smtp.Messages().isEmpty()) << "stopped before the server answered";
+    WaitForSend();
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{"上报数据发送失败可能是网络原因"});
+}
+
+// Closing with a send: a window over the till says that it sends while the server holds the
+// mail, the till is painted and its clock ticks, and the program ends only after the send
+// has ended and told how it went. A send of the timer under way is waited for, not doubled.
+TEST_F(OwnerReport, closing_shows_that_it_sends_and_ends_after_the_send)
+{
+    for (const bool timerSending : {false, true}) {
+        LocalSmtpServer &smtp = StartServer(LocalSmtpServer::Mode::StartTls, 30);
+        dialogs.ClearMessages();
+        programEnds = 0;
+        if (timerSending) {
+            now = QDateTime(now.date().addDays(1), QTime(21, 30, 5));
+            window->OwnerReportTimerTick();
+            ASSERT_TRUE(window->OwnerReportSending());
+        }
+        dialogs.QueueAnswer(MessageAnswer::Yes);
+        dialogs.QueueAnswer(MessageAnswer::Yes);
+        QPointer<QProgressDialog> sending;
+        QPixmap sendingPicture;
+        QPixmap tillPicture;
+        int endsWhileSending = -1;
+        bool clockTicked = false;
+        QTimer watching;
+        watching.setInterval(20);
+        QObject::connect(&watching, &QTimer::timeout, [&] {
+            auto *shown = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (sending || !shown || !shown->isVisible() || !smtp.IsHolding())
+                return;
+            sending = shown;
+            endsWhileSending = programEnds;
+            sendingPicture = shown->grab();
+            tillPicture = window->grab();
+            clockTicked = FloorClockTicks();
+            smtp.Stop();
+        });
+        watching.start();
+
+        window->MainWindowCloseRequested();
+
+        watching.stop();
+        const QString failed = QStringLiteral("上报数据发送失败可能是网络原因");
+        if (timerSending) {
+            EXPECT_EQ(dialogs.MessageTexts().last(), failed);
+        } else {
+            EXPECT_EQ(dialogs.MessageTexts(),
+                      (QStringList{"在退出程序前是否真的要退出？",
+                                   "是否给老板发送今日账单？点击是发送！点击否退出！", failed}));
+        }
+        EXPECT_EQ(dialogs.MessageTexts().count(failed), 1);
+        EXPECT_EQ(smtp.Logins().size(), 2) << "one send only";
+        EXPECT_EQ(endsWhileSending, 0);
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_TRUE(clockTicked);
+        EXPECT_TRUE(sending.isNull()) << "the sending window is gone at the end";
+        EXPECT_FALSE(window->OwnerReportSending());
+        ASSERT_FALSE(sendingPicture.isNull());
+        EXPECT_GT(DarkPixels(sendingPicture), 100) << "its text is drawn";
+        EXPECT_GT(DarkPixels(tillPicture), 1000) << "the till is painted behind it";
+        KeepScreenshot(sendingPicture, QStringLiteral("ExitSending.png"));
+        KeepScreenshot(tillPicture, QStringLiteral("ExitSendingTill.png"));
+        ASSERT_TRUE(ConnectSharedDatabase());
+    }
+}
+
+// The two real questions of the close, as the user sees them: the whole text, the Chinese
+// buttons, the text drawn. With BUFFET_SCREENSHOTS set to a folder the pictures are kept there
+// for a look.
 TEST_F(OwnerReport, the_questions_at_exit_render_readably)
 {
     SetDialogResponder({});
-    QVector<QPixmap> pictures;
+    struct Shown
+    {
+        QString title;
+        QString text;
+        QStringList buttons;
+        bool textFits = false;
+        QPixmap picture;
+    };
+    QVector<Shown> shown;
     QTimer answering;
     answering.setInterval(50);
-    QObject::connect(&answering, &QTimer::timeout, [&pictures] {
+    QObject::connect(&answering, &QTimer::timeout, [&shown] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        pictures << box->grab();
+        Shown seen{box->windowTitle(), box->text(), {}, false, box->grab()};
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons << button->text();
+        seen.buttons.sort();
+        if (const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            seen.textFits
+                = label->isVisible() && label->width() >= label->minimumSizeHint().width();
+        shown << seen;
         // Yes to the first question, No to the second: no mail.
-        box->button(pictures.size() == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
+        box->button(shown.size() == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
     });
     answering.start();
 
     window->MainWindowCloseRequested();
 
     answering.stop();
-    ASSERT_EQ(pictures.size(), 2);
+    ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(programEnds, 1);
-    const QString folder = qEnvironmentVariable("BUFFET_SCREENSHOTS");
-    for (int i = 0; i < pictures.size(); ++i) {
-        EXPECT_FALSE(pictures[i].isNull());
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(
-                pictures[i].save(folder + QStringLiteral("/ExitQuestion%1.png").arg(i + 1)));
-        }
+    const QStringList titles = {QStringLiteral("退出"), QStringLiteral("警告：")};
+    const QStringList texts = {QStringLiteral("在退出程序前是否真的要退出？"),
+                               QStringLiteral("是否给老板发送今日账单？点击是发送！点击否退出！")};
+    for (int i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].title, titles[i]);
+        EXPECT_EQ(shown[i].text, texts[i]);
+        EXPECT_EQ(shown[i].buttons, (QStringList{QStringLiteral("否"), QStringLiteral("是")}));
+        EXPECT_TRUE(shown[i].textFits) << i;
+        EXPECT_GT(DarkPixels(shown[i].picture), 100) << "text drawn in picture " << i;
+        KeepScreenshot(shown[i].picture, QStringLiteral("ExitQuestion%1.png").arg(i + 1));
     }
 }
 

@@ -150,3 +150,50 @@ TEST(SettingsColour, the_stored_text_converts_to_a_truncated_colour_number)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MailSettings, the_account_and_the_owner_must_be_mail_addresses_when_mail_is_on)
+{
+    const QString accountProblem = QStringLiteral(
+        "服务器帐号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com");
+    const QString ownerProblem = QStringLiteral(
+        "老板邮箱号不是邮箱地址，设置没有保存。\r\n请填写完整的邮箱地址，例如 name@qq.com");
+    const struct
+    {
+        const char *enabled;
+        const char *account;
+        const char *owner;
+        QString problem;
+    } cases[] = {
+        {"真", "boss@qq.com", "o.wang+shop@mail.example.cn", {}},
+        {"真", "boss", "o@x.cn", accountProblem},
+        {"真", "", "o@x.cn", accountProblem},
+        {"真", "boss@qq", "o@x.cn", accountProblem},
+        {"真", "boss@qq.com ", "o@x.cn", accountProblem},
+        {"真", "bo ss@qq.com", "o@x.cn", accountProblem},
+        {"真", "boss@@qq.com", "o@x.cn", accountProblem},
+        {"真", "@qq.com", "o@x.cn", accountProblem},
+        {"真", "boss@qq..com", "o@x.cn", accountProblem},
+        {"真", "boss@-qq.com", "o@x.cn", accountProblem},
+        {"真", "boss.@qq.com", "o@x.cn", accountProblem},
+        {"真", "老板@qq.com", "o@x.cn", accountProblem},
+        {"真", "<boss@qq.com>", "o@x.cn", accountProblem},
+        {"真", "boss@qq.com", "owner", ownerProblem},
+        {"真", "boss@qq.com", "o@x.cn\r\nBcc: a@b.cn", ownerProblem},
+        // Both wrong: the account is named first.
+        {"真", "boss", "owner", accountProblem},
+        // Mail off (or anything but 真): stored as typed.
+        {"假", "boss", "owner", {}},
+        {"", "", "", {}},
+    };
+    for (const auto &c : cases) {
+        Settings values;
+        values.mailEnabled = QString::fromUtf8(c.enabled);
+        values.mailAccount = QString::fromUtf8(c.account);
+        values.ownerMailAddress = QString::fromUtf8(c.owner);
+        EXPECT_EQ(MailSettingsProblem(values), c.problem) << c.account << " " << c.owner;
+    }
+}
+
+} // namespace

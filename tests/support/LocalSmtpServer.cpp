@@ -57,18 +57,20 @@ QVector<QJsonObject> ReadJsonLines(const QString &path)
 
 } // namespace
 
-LocalSmtpServer::LocalSmtpServer(Mode mode)
+LocalSmtpServer::LocalSmtpServer(Mode mode, int holdSeconds)
 {
     const Certificate &certificate = TestCertificate();
     if (!certificate.ok)
         return;
     const QString modeName = mode == Mode::StartTls ? QStringLiteral("starttls")
         : mode == Mode::Plain                       ? QStringLiteral("plain")
+        : mode == Mode::Silent                      ? QStringLiteral("silent")
                                                     : QStringLiteral("implicit");
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QStringLiteral("/usr/bin/python3"),
                   {QStringLiteral(LOCAL_SMTP_SERVER_SCRIPT), dir.path(), modeName,
-                   certificate.certificate, certificate.key, login, password});
+                   certificate.certificate, certificate.key, login, password,
+                   QString::number(holdSeconds)});
     if (!process.waitForStarted(10000))
         return;
     while (!process.canReadLine() && process.waitForReadyRead(10000)) { }
@@ -78,10 +80,20 @@ LocalSmtpServer::LocalSmtpServer(Mode mode)
 LocalSmtpServer::~LocalSmtpServer()
 {
     SetSmtpTransport({});
+    Stop();
+}
+
+void LocalSmtpServer::Stop()
+{
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(10000);
     }
+}
+
+bool LocalSmtpServer::IsHolding() const
+{
+    return QFile::exists(dir.filePath(QStringLiteral("holding")));
 }
 
 void LocalSmtpServer::Install() const
