@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Gbk.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -376,6 +377,54 @@ TEST_F(BillReportTest, a_bill_stamped_by_the_database_belongs_to_the_local_today
     const auto expected = ReadStoredDateTime(now);
     ASSERT_TRUE(stamped.has_value() && expected.has_value()) << result.rows[0].time.toStdString();
     EXPECT_LE(std::abs(stamped->secsTo(*expected)), 60) << result.rows[0].time.toStdString();
+}
+
+// A fixed month of bills with awkward texts: markup, decimals, empty texts, a time stored as a
+// date alone, Chinese table names. The page above the totals line must stay as it has always
+// been written, byte for byte.
+TEST_F(BillReportTest, a_months_report_keeps_its_bytes)
+{
+    DatabaseConnection::Transaction transaction(db);
+    quint32 seed = 20240101;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const char *const prices[] = {"94.8", "100.8", "128", "256.5", "0.1", "99.99", "", "abc", "-3"};
+    const char *const tables[] = {"1", "12", "雅间<3>", "A&B", "\"8\"", "大厅七"};
+    for (int i = 0; i < 3000; ++i) {
+        const QDate day = QDate(2024, 1, 1).addDays(next(30));
+        const QString time = i % 97 == 0
+            ? day.toString(QStringLiteral("yyyy-MM-dd"))
+            : day.toString(QStringLiteral("yyyy-MM-dd "))
+                + QTime(0, 0).addSecs(int(next(86400))).toString(QStringLiteral("HH:mm:ss"));
+        const QString children = i % 13 == 0 ? QString() : QString::number(next(4));
+        ASSERT_TRUE(
+            db.Execute(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, "
+                                      "流水编号, 时间) VALUES (?, ?, ?, ?, ?, '0', ?, ?)"),
+                       {QString::fromUtf8(tables[next(6)]), QString::number(next(12)),
+                        QString::number(next(8)), children, QString::fromUtf8(prices[next(9)]),
+                        QStringLiteral("202401-%1").arg(i, 5, 10, QLatin1Char('0')), time}))
+            << db.LastError().toStdString();
+    }
+    ASSERT_TRUE(transaction.Commit());
+
+    const BillReportResult result
+        = BuildBillReportBetween(db, runFolder, QDate(2024, 1, 1), QDate(2024, 1, 31));
+
+    ASSERT_EQ(result.status, BillReportStatus::Written);
+    ASSERT_EQ(result.rows.size(), 3000);
+    const QByteArray page = Report();
+    const qsizetype totalsAt = page.indexOf(ToGbk(QStringLiteral("<tr>\r\n  <td align=\"center\" "
+                                                                 "bgcolor=\"#99CC66\">合计")));
+    ASSERT_GT(totalsAt, 0);
+    const QByteArray rows = page.left(totalsAt);
+    EXPECT_EQ(rows.size(), 916020);
+    EXPECT_EQ(QCryptographicHash::hash(rows, QCryptographicHash::Sha256).toHex(),
+              "54d0a594406879fed25ef2cca71e41a32a8ebf95f359b13057959a6c2aba598a");
+    // The amounts sum to the cent: 229205.91, where a single-precision total said 229203.1.
+    EXPECT_EQ(page.mid(totalsAt), ToGbk(Totals("3000", "16572", "10453", "4055", "229205.91",
+                                              "2024年03月05日")));
 }
 
 } // namespace
