@@ -4,8 +4,9 @@
 #include <QString>
 #include <QVector>
 
+#include <stop_token>
+
 class DatabaseConnection;
-class Recordset;
 
 // The bill report "账单.htm": one line per bill and a totals line, GBK without a byte-order
 // mark, for today's bills (newest first) or for a range of dates. The heading and the label
@@ -25,14 +26,14 @@ struct BillReportRow
 };
 
 // People counts are 32-bit integers truncated toward zero after every addition ("2.5" and
-// "2.5" give 4); the amount is a single-precision sum.
+// "2.5" give 4); the amount is summed exactly in cents, each bill's amount rounded to the cent.
 struct BillTotals
 {
     int billCount = 0;
     qint32 diners = 0;
     qint32 adults = 0;
     qint32 children = 0;
-    float amount = 0;
+    qint64 amountCents = 0;
 };
 
 enum class BillReportStatus {
@@ -57,16 +58,18 @@ QString BillReportPath(const QString &runFolder);
 // first, written as the report.
 BillReportResult BuildTodaysBillReport(DatabaseConnection &connection, const QString &runFolder);
 
-// Bills whose 时间 lies from the start date's midnight to the end date's midnight, both
-// included (a bill later on the end date is not listed), in the database's order.
+// Bills whose 时间 lies from the start date's midnight to the end of the end date, both days
+// whole, in 编号 order; today is the date shown as 账单生成时间 (by default the clock's).
+// Meant also for a work off the UI thread on a connection of its own: given today it reads no
+// global, and a stop request ends it early with QueryFailed and nothing written.
 BillReportResult BuildBillReportBetween(DatabaseConnection &connection, const QString &runFolder,
-                                        const QDate &start, const QDate &end);
+                                        const QDate &start, const QDate &end,
+                                        const QDate &today = {}, std::stop_token stop = {});
 
-// The steps, also for tests and the benchmark.
-bool OpenTodaysBills(Recordset &bills, const QDate &today);
-bool OpenBillsBetween(Recordset &bills, const QDate &start, const QDate &end);
-// Every row of an open recordset from its first; the recordset is closed afterwards.
-QVector<BillReportRow> ReadBillRows(Recordset &bills);
+// The amount total's text: a number text of yuan ("483.5", "0", "-7.75").
+QString BillAmountText(qint64 cents);
+
+// The steps, also for tests.
 BillTotals SumBills(const QVector<BillReportRow> &rows);
 // The whole page; the date is the one shown as 账单生成时间.
 QString BillReportText(const QVector<BillReportRow> &rows, const BillTotals &totals,

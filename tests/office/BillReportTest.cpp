@@ -4,12 +4,14 @@
 #include "data/Database.h"
 #include "data/DateTimeText.h"
 #include "office/BillReport.h"
+#include "office/StockAlarmReport.h"
 #include "platform/Clock.h"
 #include "platform/Gbk.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -197,7 +199,7 @@ TEST_F(BillReportTest, todays_three_bills_give_the_page_of_the_templates_newest_
     EXPECT_EQ(result.totals.diners, 9);
     EXPECT_EQ(result.totals.adults, 7);
     EXPECT_EQ(result.totals.children, 2);
-    EXPECT_FLOAT_EQ(result.totals.amount, 483.5f);
+    EXPECT_EQ(result.totals.amountCents, 48350);
     // The rows keep all eight texts, 编号 and 时间 included.
     ASSERT_EQ(result.rows.size(), 3);
     EXPECT_EQ(result.rows[0].id, QStringLiteral("3"));
@@ -238,8 +240,7 @@ TEST_F(BillReportTest, field_texts_show_as_typed_and_never_change_the_markup)
     EXPECT_EQ(Report(), ToGbk(expected));
 }
 
-TEST_F(BillReportTest,
-       totals_truncate_people_after_each_addition_and_sum_amounts_in_single_precision)
+TEST_F(BillReportTest, totals_truncate_people_after_each_addition_and_sum_amounts_to_the_cent)
 {
     struct Case
     {
@@ -254,7 +255,8 @@ TEST_F(BillReportTest,
         {"not numbers count as 0", {"abc", ""}, {"abc", "5"}, 0, "5"},
         {"tenths", {"1", "1"}, {"0.1", "0.2"}, 2, "0.3"},
         {"negative", {"-1.5", "3"}, {"-10", "2.25"}, 2, "-7.75"},
-        {"single precision", {"1", "1"}, {"100000.01", "0.01"}, 2, "100000"},
+        {"cents beyond single precision", {"1", "1"}, {"100000.01", "0.01"}, 2, "100000.02"},
+        {"fractions of a cent round per bill", {"1", "1"}, {"0.125", "0.004"}, 2, "0.13"},
         {"beyond 32 bits", {"3000000000"}, {"0"}, 2147483647, "0"},
     };
     for (const Case &c : cases) {
@@ -278,6 +280,20 @@ TEST_F(BillReportTest,
     }
 }
 
+// A year's worth of amounts that a single-precision total got wrong by 85.6 (978079.6).
+TEST_F(BillReportTest, ten_thousand_amounts_sum_exactly)
+{
+    const char *const prices[] = {"94.8", "95.8", "96.8", "97.8", "98.8", "99.8", "100.8"};
+    QVector<BillReportRow> rows(10000);
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].price = QString::fromLatin1(prices[i % 7]);
+
+    const BillTotals totals = SumBills(rows);
+
+    EXPECT_EQ(totals.amountCents, 97799400);
+    EXPECT_TRUE(BillReportText(rows, totals, today).contains(QStringLiteral("今日收入：977994元")));
+}
+
 TEST_F(BillReportTest, today_is_the_local_calendar_day_from_midnight_to_midnight)
 {
     AddBillAt("just before", "2024-03-04 23:59:59");
@@ -291,12 +307,13 @@ TEST_F(BillReportTest, today_is_the_local_calendar_day_from_midnight_to_midnight
     EXPECT_EQ(Serials(result), (QStringList{"last second", "half past midnight", "midnight"}));
 }
 
-TEST_F(BillReportTest, a_range_runs_from_the_start_dates_midnight_to_the_end_dates_midnight)
+TEST_F(BillReportTest, a_range_runs_from_the_start_dates_midnight_through_its_whole_end_date)
 {
     AddBillAt("04 23:59", "2024-03-04 23:59:59");
     AddBillAt("05 date alone", "2024-03-05"); // midnight, as an older row may hold it
     AddBillAt("05 00:00", "2024-03-05 00:00:00");
     AddBillAt("05 10:00", "2024-03-05 10:00:00");
+    AddBillAt("05 23:59:59", "2024-03-05 23:59:59");
     AddBillAt("06 00:00", "2024-03-06 00:00:00");
     AddBillAt("06 00:00:01", "2024-03-06 00:00:01");
 
@@ -307,11 +324,16 @@ TEST_F(BillReportTest, a_range_runs_from_the_start_dates_midnight_to_the_end_dat
         QStringList listed;
     };
     const Case cases[] = {
-        {QDate(2024, 3, 5), QDate(2024, 3, 5), {"05 date alone", "05 00:00"}},
+        // One day: the whole of it, as today's report lists it.
+        {QDate(2024, 3, 5),
+         QDate(2024, 3, 5),
+         {"05 date alone", "05 00:00", "05 10:00", "05 23:59:59"}},
         {QDate(2024, 3, 5),
          QDate(2024, 3, 6),
-         {"05 date alone", "05 00:00", "05 10:00", "06 00:00"}},
-        {QDate(2024, 3, 4), QDate(2024, 3, 5), {"04 23:59", "05 date alone", "05 00:00"}},
+         {"05 date alone", "05 00:00", "05 10:00", "05 23:59:59", "06 00:00", "06 00:00:01"}},
+        {QDate(2024, 3, 4),
+         QDate(2024, 3, 5),
+         {"04 23:59", "05 date alone", "05 00:00", "05 10:00", "05 23:59:59"}},
         {QDate(2024, 3, 6), QDate(2024, 3, 5), {}},
     };
     for (const Case &c : cases) {
@@ -349,6 +371,40 @@ TEST_F(BillReportTest, a_file_that_cannot_be_written_is_reported)
 
     EXPECT_EQ(result.status, BillReportStatus::FileFailed);
     EXPECT_EQ(Serials(result), QStringList{"kept"});
+}
+
+// The reports hold the takings: only their owner may read them, and a link planted at their
+// names is replaced, never written through.
+TEST_F(BillReportTest, reports_are_owner_only_and_replace_a_planted_link)
+{
+    AddBillAt("kept", "2024-03-05 09:00:00");
+    const QString victim = run.File(QStringLiteral("victim.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("untouched");
+    }
+    const QString reports[] = {BillReportPath(runFolder), StockAlarmReportPath(runFolder)};
+    for (const QString &report : reports)
+        ASSERT_TRUE(QFile::link(victim, report));
+
+    ASSERT_EQ(BuildTodaysBillReport(db, runFolder).status, BillReportStatus::Written);
+    ASSERT_TRUE(BuildStockAlarmReport(db, runFolder));
+
+    EXPECT_EQ(ReadFile(victim), "untouched");
+    for (const QString &report : reports) {
+        const QFileInfo info(report);
+        EXPECT_FALSE(info.isSymLink()) << report.toStdString();
+        EXPECT_TRUE(info.isFile()) << report.toStdString();
+        EXPECT_EQ(info.permissions() & 0x7777,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                      | QFileDevice::WriteUser)
+            << report.toStdString();
+    }
+    EXPECT_TRUE(FromGbk(Report()).contains(QStringLiteral("kept")));
+    // Nothing is left beside them.
+    EXPECT_EQ(QDir(run.Path()).entryList({QStringLiteral("*.htm.*")}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 // The column's default is the local time of insertion: in a zone fourteen hours from UTC a
@@ -394,9 +450,8 @@ TEST_F(BillReportTest, a_months_report_keeps_its_bytes)
     const char *const tables[] = {"1", "12", "雅间<3>", "A&B", "\"8\"", "大厅七"};
     for (int i = 0; i < 3000; ++i) {
         const QDate day = QDate(2024, 1, 1).addDays(next(30));
-        const QString time = i % 97 == 0
-            ? day.toString(QStringLiteral("yyyy-MM-dd"))
-            : day.toString(QStringLiteral("yyyy-MM-dd "))
+        const QString time = i % 97 == 0 ? day.toString(QStringLiteral("yyyy-MM-dd"))
+                                         : day.toString(QStringLiteral("yyyy-MM-dd "))
                 + QTime(0, 0).addSecs(int(next(86400))).toString(QStringLiteral("HH:mm:ss"));
         const QString children = i % 13 == 0 ? QString() : QString::number(next(4));
         ASSERT_TRUE(
@@ -423,8 +478,8 @@ TEST_F(BillReportTest, a_months_report_keeps_its_bytes)
     EXPECT_EQ(QCryptographicHash::hash(rows, QCryptographicHash::Sha256).toHex(),
               "54d0a594406879fed25ef2cca71e41a32a8ebf95f359b13057959a6c2aba598a");
     // The amounts sum to the cent: 229205.91, where a single-precision total said 229203.1.
-    EXPECT_EQ(page.mid(totalsAt), ToGbk(Totals("3000", "16572", "10453", "4055", "229205.91",
-                                              "2024年03月05日")));
+    EXPECT_EQ(page.mid(totalsAt),
+              ToGbk(Totals("3000", "16572", "10453", "4055", "229205.91", "2024年03月05日")));
 }
 
 } // namespace
