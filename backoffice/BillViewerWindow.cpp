@@ -27,31 +27,6 @@ struct BillViewerWindow::Report
 
 namespace {
 
-// The cells of a bill, 编号 to 时间.
-QString Cell(const BillReportRow &row, int column)
-{
-    switch (column) {
-    case 0:
-        return row.id;
-    case 1:
-        return row.tableNumber;
-    case 2:
-        return row.diners;
-    case 3:
-        return row.adults;
-    case 4:
-        return row.children;
-    case 5:
-        return row.price;
-    case 6:
-        return row.serial;
-    case 7:
-        return row.time;
-    default:
-        return {};
-    }
-}
-
 // The report's columns as the page heads them, and the cells of its totals line.
 const QString pageHeadings[] = {
     QStringLiteral("序号"),     QStringLiteral("桌号"), QStringLiteral("人次"),
@@ -63,8 +38,7 @@ const int pageWidths[] = {8, 12, 17, 13, 13, 14, 23}; // percent, as on the page
 QString PageCell(const BillReportResult &result, int row, int column)
 {
     if (row < result.rows.size()) {
-        const BillReportRow &bill = result.rows[row];
-        return column == 0 ? QString::number(row + 1) : Cell(bill, column);
+        return column == 0 ? QString::number(row + 1) : result.rows.Text(row, column);
     }
     const BillTotals &totals = result.totals;
     const QString amount = BillAmountText(totals.amountCents);
@@ -123,7 +97,7 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         return asPage ? PageCell(*report, index.row(), index.column())
-                      : Cell(report->rows[index.row()], index.column());
+                      : report->rows.Text(index.row(), index.column());
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override

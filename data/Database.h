@@ -35,13 +35,13 @@ class RawRow
 {
 public:
     // The column's UTF-8 bytes: a text as stored, a whole number as its decimal text, NULL as
-    // the empty text, a real as Recordset::ReadText writes it. Valid until the next call.
+    // the empty text, a real as Recordset::ReadText writes it. Valid during the callback.
     QByteArrayView Text(int column) const;
 
 private:
     friend class DatabaseConnection;
     sqlite3_stmt *statement = nullptr;
-    mutable QByteArray converted;
+    mutable QList<QByteArray> converted; // the texts of reals, by column
 };
 
 class DatabaseConnection

@@ -122,8 +122,10 @@ QByteArrayView RawRow::Text(int column) const
         return QByteArrayView(text, text ? sqlite3_column_bytes(statement, column) : 0);
     }
     case SQLITE_FLOAT:
-        converted = NumberToText(sqlite3_column_double(statement, column)).toUtf8();
-        return converted;
+        if (converted.size() <= column)
+            converted.resize(column + 1);
+        converted[column] = NumberToText(sqlite3_column_double(statement, column)).toUtf8();
+        return converted[column];
     default:
         return {};
     }

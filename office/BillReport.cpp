@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -104,34 +105,90 @@ QString StoredDate(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// Adds one bill to the totals.
-void AddToTotals(BillTotals &totals, const BillReportRow &row)
+// A whole number written plainly ("12"), as the program writes counts; other texts are left to
+// TextToNumber.
+std::optional<qint32> PlainWhole(QByteArrayView text)
 {
-    ++totals.billCount;
-    totals.diners = AddTruncated(totals.diners, TextToNumber(row.diners));
-    totals.adults = AddTruncated(totals.adults, TextToNumber(row.adults));
-    totals.children = AddTruncated(totals.children, TextToNumber(row.children));
-    totals.amountCents += qint64(std::llround(RoundToCent(TextToNumber(row.price)) * 100));
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    qint32 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
-// The page in UTF-8, built from the cells' own bytes; whole rows at a time go on into GBK, so
-// the UTF-8 text of a year is never held at once.
+// The cents of an amount written plainly ("-94.8", "128", "0.05"): exactly those of its
+// decimal text; other texts are left to TextToNumber and RoundToCent.
+std::optional<qint64> PlainCents(QByteArrayView text)
+{
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == '-';
+    if (negative)
+        ++i;
+    qint64 whole = 0;
+    int wholeDigits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++wholeDigits)
+        whole = whole * 10 + (text[i] - '0');
+    if (wholeDigits == 0 || wholeDigits > 13)
+        return std::nullopt;
+    qint64 cents = whole * 100;
+    if (i < text.size()) {
+        const qsizetype decimals = text.size() - i - 1;
+        if (text[i] != '.' || decimals < 1 || decimals > 2)
+            return std::nullopt;
+        for (qsizetype k = 1; k <= decimals; ++k) {
+            const char c = text[i + k];
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            cents += (c - '0') * (k == 1 ? 10 : 1);
+        }
+    }
+    return negative ? -cents : cents;
+}
+
+qint32 AddCount(qint32 total, QByteArrayView text)
+{
+    const std::optional<qint32> plain = PlainWhole(text);
+    return AddTruncated(
+        total, plain ? double(*plain) : TextToNumber(QString::fromUtf8(text.data(), text.size())));
+}
+
+// Adds one bill, its 人次, 成人, 儿童 and 价格 texts, to the totals.
+void AddToTotals(BillTotals &totals, QByteArrayView diners, QByteArrayView adults,
+                 QByteArrayView children, QByteArrayView price)
+{
+    ++totals.billCount;
+    totals.diners = AddCount(totals.diners, diners);
+    totals.adults = AddCount(totals.adults, adults);
+    totals.children = AddCount(totals.children, children);
+    const std::optional<qint64> plain = PlainCents(price);
+    totals.amountCents += plain
+        ? *plain
+        : qint64(std::llround(
+            RoundToCent(TextToNumber(QString::fromUtf8(price.data(), price.size()))) * 100));
+}
+
+// The page, built from the cells' own UTF-8 bytes. The row template is ASCII, which GBK
+// writes alike, so only the header, the totals and the cells that are not ASCII go through
+// the converter, each on its own: the encoding has no state, so the bytes are those of the
+// whole page converted at once.
 class BillPage
 {
 public:
-    explicit BillPage(bool toGbk) : toGbk(toGbk) { utf8 = headerTemplate; }
+    explicit BillPage(bool toGbk) : toGbk(toGbk) { page = Encoded(headerTemplate); }
 
     void AddRow(int number, const QByteArrayView (&cells)[6])
     {
-        utf8 += rowPieces[0];
-        utf8 += QByteArray::number(number);
+        page += rowPieces[0];
+        page += QByteArray::number(number);
         for (int k = 0; k < 6; ++k) {
-            utf8 += rowPieces[k + 1];
-            AppendEscaped(cells[k]);
+            page += rowPieces[k + 1];
+            AppendCell(cells[k]);
         }
-        utf8 += rowPieces[7];
-        if (toGbk && utf8.size() >= chunkBytes)
-            Flush();
+        page += rowPieces[7];
     }
 
     void AddTotals(const BillTotals &totals, const QDate &today)
@@ -144,24 +201,41 @@ public:
                                      amount,
                                      amount,
                                      DateText(today).toUtf8()};
+        QByteArray utf8;
         for (int k = 0; k < 7; ++k) {
             utf8 += totalsPieces[k];
             utf8 += values[k];
         }
         utf8 += totalsPieces[7];
-        if (toGbk)
-            Flush();
+        page += Encoded(utf8);
     }
 
-    QByteArray Gbk() const { return gbk; }
-    QString Text() const { return QString::fromUtf8(utf8); }
+    // GBK, or UTF-8 for a page made as text.
+    const QByteArray &Bytes() const { return page; }
 
 private:
-    static constexpr qsizetype chunkBytes = 1 << 20;
+    QByteArray Encoded(QByteArrayView utf8) const
+    {
+        return toGbk ? ToGbk(QString::fromUtf8(utf8)) : utf8.toByteArray();
+    }
+
+    void AppendCell(QByteArrayView text)
+    {
+        bool ascii = true;
+        for (const char c : text)
+            ascii = ascii && (uchar(c) < 0x80);
+        if (ascii || !toGbk) {
+            AppendEscaped(page, text);
+            return;
+        }
+        QByteArray escaped;
+        AppendEscaped(escaped, text);
+        page += Encoded(escaped);
+    }
 
     // &, <, >, " as character references. Their bytes never occur inside a UTF-8 sequence, so
     // the bytes can be looked at one by one.
-    void AppendEscaped(QByteArrayView text)
+    static void AppendEscaped(QByteArray &out, QByteArrayView text)
     {
         const char *from = text.data();
         const char *const end = from + text.size();
@@ -183,23 +257,15 @@ private:
             default:
                 continue;
             }
-            utf8.append(from, p - from);
-            utf8.append(entity);
+            out.append(from, p - from);
+            out.append(entity);
             from = p + 1;
         }
-        utf8.append(from, end - from);
-    }
-
-    // The text so far ends after a whole row, so no character is cut.
-    void Flush()
-    {
-        gbk += ToGbk(QString::fromUtf8(utf8));
-        utf8.clear();
+        out.append(from, end - from);
     }
 
     const bool toGbk;
-    QByteArray utf8;
-    QByteArray gbk;
+    QByteArray page;
 };
 
 const QString billColumns
@@ -215,19 +281,14 @@ BillReportResult BuildReport(DatabaseConnection &connection, const QString &runF
     const bool read = connection.ForEachRow(sql, parameters, [&](const RawRow &bill) {
         if ((result.rows.size() & 1023) == 0 && stop.stop_requested())
             return false;
-        QByteArrayView cells[6];
-        BillReportRow row;
-        row.id = QString::fromUtf8(bill.Text(0));
-        QString *const texts[]
-            = {&row.tableNumber, &row.diners, &row.adults, &row.children, &row.price, &row.serial};
-        for (int k = 0; k < 6; ++k) {
-            cells[k] = bill.Text(k + 1);
-            *texts[k] = QString::fromUtf8(cells[k]);
-        }
-        page.AddRow(int(result.rows.size()) + 1, cells);
-        row.time = QString::fromUtf8(bill.Text(7));
-        AddToTotals(result.totals, row);
-        result.rows.append(std::move(row));
+        QByteArrayView cells[8];
+        for (int k = 0; k < 8; ++k)
+            cells[k] = bill.Text(k);
+        const QByteArrayView pageCells[6]
+            = {cells[1], cells[2], cells[3], cells[4], cells[5], cells[6]};
+        page.AddRow(int(result.rows.size()) + 1, pageCells);
+        AddToTotals(result.totals, cells[2], cells[3], cells[4], cells[5]);
+        result.rows.Append(cells);
         return true;
     });
     if (!read) {
@@ -236,7 +297,7 @@ BillReportResult BuildReport(DatabaseConnection &connection, const QString &runF
     }
     page.AddTotals(result.totals, today);
     result.status
-        = WriteReportBytes(BillReportPath(runFolder), page.Gbk(), "bill report: cannot write")
+        = WriteReportBytes(BillReportPath(runFolder), page.Bytes(), "bill report: cannot write")
         ? BillReportStatus::Written
         : BillReportStatus::FileFailed;
     return result;
@@ -258,7 +319,8 @@ BillTotals SumBills(const QVector<BillReportRow> &rows)
 {
     BillTotals totals;
     for (const BillReportRow &row : rows)
-        AddToTotals(totals, row);
+        AddToTotals(totals, row.diners.toUtf8(), row.adults.toUtf8(), row.children.toUtf8(),
+                    row.price.toUtf8());
     return totals;
 }
 
@@ -276,7 +338,7 @@ QString BillReportText(const QVector<BillReportRow> &rows, const BillTotals &tot
         page.AddRow(i++, cells);
     }
     page.AddTotals(totals, today);
-    return page.Text();
+    return QString::fromUtf8(page.Bytes());
 }
 
 BillReportResult BuildTodaysBillReport(DatabaseConnection &connection, const QString &runFolder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -25,6 +27,54 @@ struct BillReportRow
     QString time;
 };
 
+// The listed bills, their eight texts kept as UTF-8 in one block: a year's rows take a few
+// megabytes rather than a string object per cell. A row is made as it is asked for.
+class BillRows
+{
+public:
+    qsizetype size() const { return starts.isEmpty() ? 0 : (starts.size() - 1) / 8; }
+    bool isEmpty() const { return size() == 0; }
+    // Column 0 to 7: 编号, 桌号, 人次, 成人, 儿童, 价格, 流水编号, 时间.
+    QString Text(qsizetype row, int column) const
+    {
+        const qsizetype at = row * 8 + column;
+        return QString::fromUtf8(bytes.constData() + starts[at], starts[at + 1] - starts[at]);
+    }
+    BillReportRow operator[](qsizetype row) const
+    {
+        return {Text(row, 0), Text(row, 1), Text(row, 2), Text(row, 3),
+                Text(row, 4), Text(row, 5), Text(row, 6), Text(row, 7)};
+    }
+    void Append(const QByteArrayView (&cells)[8])
+    {
+        if (starts.isEmpty())
+            starts.append(0);
+        for (const QByteArrayView cell : cells) {
+            bytes += cell;
+            starts.append(qint64(bytes.size()));
+        }
+    }
+
+    struct Iterator
+    {
+        const BillRows *rows;
+        qsizetype row;
+        BillReportRow operator*() const { return (*rows)[row]; }
+        Iterator &operator++()
+        {
+            ++row;
+            return *this;
+        }
+        bool operator!=(const Iterator &other) const { return row != other.row; }
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+private:
+    QByteArray bytes;
+    QVector<qint64> starts; // where each cell begins, and one past the last
+};
+
 // People counts are 32-bit integers truncated toward zero after every addition ("2.5" and
 // "2.5" give 4); the amount is summed exactly in cents, each bill's amount rounded to the cent.
 struct BillTotals
@@ -47,7 +97,7 @@ enum class BillReportStatus {
 struct BillReportResult
 {
     BillReportStatus status = BillReportStatus::QueryFailed;
-    QVector<BillReportRow> rows; // in the report's order, also when the file failed
+    BillRows rows; // in the report's order, also when the file failed
     BillTotals totals;
 };
 
