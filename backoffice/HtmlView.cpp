@@ -105,14 +105,27 @@ void HtmlView::PrintPage()
     QPrintDialog dialog(&Printer(), this);
     if (RunModal(&dialog) != QDialog::Accepted)
         return;
-    document()->print(&Printer());
+    PrintTo(&Printer());
+}
+
+void HtmlView::SetPrintSource(std::function<void(QPrinter *)> source)
+{
+    printSource = std::move(source);
+}
+
+void HtmlView::PrintTo(QPrinter *target)
+{
+    if (printSource)
+        printSource(target);
+    else
+        document()->print(target);
 }
 
 void HtmlView::PreviewPage()
 {
     QPrintPreviewDialog dialog(&Printer(), this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { document()->print(target); });
+            [this](QPrinter *target) { PrintTo(target); });
     RunModal(&dialog);
 }
 

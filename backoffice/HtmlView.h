@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTextBrowser>
+#include <functional>
 #include <memory>
 
 class QContextMenuEvent;
@@ -39,6 +40,10 @@ public:
     // The view's printer, made on first use.
     QPrinter &Printer();
 
+    // What the print and the preview put on paper: by default the page shown; a window that
+    // shows a report too large for the view in another way prints it through here.
+    void SetPrintSource(std::function<void(QPrinter *)> source);
+
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -47,6 +52,9 @@ private:
     void PreviewPage();
     void SetUpPage();
 
+    void PrintTo(QPrinter *target);
+
     QString address;
     std::unique_ptr<QPrinter> printer;
+    std::function<void(QPrinter *)> printSource;
 };

@@ -52,19 +52,17 @@ void StockAlarmWindow::BuildStockAlarmReport()
         ui->超文本浏览框1->ClearPage();
 }
 
-// The codes are the ones the report windows have always sent: 打印 opens the print preview
-// (printing from there), 打印预览 and 页面设置 both open the page set-up.
 void StockAlarmWindow::PrintStockReport()
 {
-    ui->超文本浏览框1->ExecuteCommand(7);
+    ui->超文本浏览框1->ExecuteCommand(HtmlView::PrintCommand);
 }
 
 void StockAlarmWindow::PreviewStockReport()
 {
-    ui->超文本浏览框1->ExecuteCommand(8);
+    ui->超文本浏览框1->ExecuteCommand(HtmlView::PrintPreviewCommand);
 }
 
 void StockAlarmWindow::PageSetupStockReport()
 {
-    ui->超文本浏览框1->ExecuteCommand(8);
+    ui->超文本浏览框1->ExecuteCommand(HtmlView::PageSetupCommand);
 }

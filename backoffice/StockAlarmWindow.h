@@ -9,7 +9,7 @@ class StockAlarmWindow;
 class HtmlView;
 
 // "库存报警窗口": writes the stock-alarm report when it is created and shows it, with buttons
-// that send the report's view its browser commands.
+// that print it through the print dialog, preview it and set up the page.
 class StockAlarmWindow : public QDialog
 {
     Q_OBJECT

@@ -1,94 +1,204 @@
+// The bill report over a year of trade (100 000 bills), each figure beside a bare baseline
+// measured in the same run: the same SQL stepped with SQLCipher's C API, every cell's bytes
+// read, nothing kept.
+//
+//   build/bench/benchmarks --benchmark_filter=BillReport
+//
+// Counters: bare_ms (the baseline), x_bare (the benchmark's time over it), peak_MB (the most
+// memory the process held during the benchmark's last run), ui_gap_ms (the longest time the
+// UI thread did not come back to its event loop while the viewer built the report).
+
+#define SQLITE_HAS_CODEC 1
+#include "YearOfTrade.h"
+
+#include "backoffice/BillViewerWindow.h"
+#include "data/Configuration.h"
 #include "data/Database.h"
-#include "data/NewDatabase.h"
+#include "data/SharedDatabase.h"
 #include "office/BillReport.h"
 
-#include <QDateTime>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
-const QString password = QStringLiteral("benchbills123");
-constexpr int billsPerYear = 100000;
-const QDate yearStart(2024, 1, 1);
-const QDate yearEnd(2025, 1, 1);
+const QString key = QStringLiteral("benchyear123");
 
-// A new database holding a year of bills, spread evenly over 2024.
-class YearOfBills
+// The year's database in a run folder of its own, made once.
+struct Year
 {
-public:
-    YearOfBills()
+    Year()
     {
-        const QString path = dir.filePath(QStringLiteral("bills.db"));
-        ready
-            = CreateNewDatabase(path, password, QStringLiteral("admin"), QStringLiteral("admin123"))
-            && connection.Connect(path, password);
-        DatabaseConnection::Transaction transaction(connection);
-        const QDateTime first(yearStart, QTime(0, 0));
-        const qint64 step = first.secsTo(QDateTime(yearEnd, QTime(0, 0))) / billsPerYear;
-        for (int i = 0; ready && i < billsPerYear; ++i) {
-            const QString time
-                = first.addSecs(i * step).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            ready = connection.Execute(
-                QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, 流水编号, "
-                               "时间) VALUES (?, ?, '2', '1', ?, '30', ?, ?)"),
-                {QString::number(i % 40 + 1), QString::number(i % 7 + 1),
-                 QString::number(88 + (i % 50) * 0.5),
-                 QStringLiteral("2024%1").arg(i, 6, 10, QLatin1Char('0')), time});
-        }
-        ready = ready && transaction.Commit();
+        const QString path = dir.filePath(QStringLiteral("Data/data.mdb"));
+        QString error;
+        size = YearOfTradeSize::Year();
+        ready = MakeYearOfTrade(path, key, size, &error);
+        if (!ready)
+            qWarning("year of trade: %s", qPrintable(error));
+        runFolder = dir.path();
+        configuration.databasePassword = key;
+        ready = ready && connection.Connect(DatabaseFilePath(), key);
     }
 
+    QDate First() const { return size.lastDay.addDays(1 - size.days); }
+    QDate Last() const { return size.lastDay; }
+
     QTemporaryDir dir;
+    YearOfTradeSize size;
     DatabaseConnection connection;
     bool ready = false;
 };
 
-YearOfBills &Bills()
+Year &TheYear()
 {
-    static YearOfBills bills;
-    return bills;
+    static Year year;
+    return year;
 }
 
-// The query alone, its rows fetched into the recordset.
-void BM_BillQueryOverAYear(benchmark::State &state)
+// The bare baseline: milliseconds of the report's query over the year, the best of three.
+double BareQueryMs(const Year &year)
 {
-    YearOfBills &bills = Bills();
-    if (!bills.ready) {
-        state.SkipWithError("no database");
-        return;
+    sqlite3 *db = nullptr;
+    const QByteArray path = QFile::encodeName(DatabaseFilePath());
+    const QByteArray password = key.toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_key(db, password.constData(), int(password.size())) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return 0;
     }
-    for (auto _ : state) {
-        Recordset recordset;
-        recordset.Bind(&bills.connection);
-        if (!OpenBillsBetween(recordset, yearStart, yearEnd)) {
-            state.SkipWithError("query failed");
-            return;
+    const QByteArray sql
+        = QStringLiteral("SELECT 编号, 桌号, 人次, 成人, 儿童, 价格, 流水编号, 时间 "
+                         "FROM 账单 WHERE 时间 >= ? AND 时间 < ? ORDER BY 编号")
+              .toUtf8();
+    const QByteArray from = year.First().toString(Qt::ISODate).toUtf8();
+    const QByteArray to = year.Last().addDays(1).toString(Qt::ISODate).toUtf8();
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr);
+        sqlite3_bind_text(statement, 1, from.constData(), int(from.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+        qint64 bytes = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < 8; ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+                bytes += sqlite3_column_bytes(statement, column);
+            }
         }
-        benchmark::DoNotOptimize(recordset.RecordCount());
+        sqlite3_finalize(statement);
+        benchmark::DoNotOptimize(bytes);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        best = run == 0 ? ms : std::min(best, ms);
     }
-    state.SetItemsProcessed(state.iterations() * billsPerYear);
+    sqlite3_close_v2(db);
+    return best;
 }
-BENCHMARK(BM_BillQueryOverAYear)->Unit(benchmark::kMillisecond);
 
-// The whole report: the query, the rows, the totals and 账单.htm written in GBK.
-void BM_BillReportOverAYear(benchmark::State &state)
+// Resets the process's peak memory mark, and reads it (VmHWM) in MB.
+void ResetPeakMemory()
 {
-    YearOfBills &bills = Bills();
-    if (!bills.ready) {
-        state.SkipWithError("no database");
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+double PeakMemoryMb()
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+void BM_BillReportFileOfAYear(benchmark::State &state)
+{
+    Year &year = TheYear();
+    if (!year.ready) {
+        state.SkipWithError("no year of trade");
         return;
     }
+    const double bare = BareQueryMs(year);
+    double total = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         const BillReportResult result
-            = BuildBillReportBetween(bills.connection, bills.dir.path(), yearStart, yearEnd);
-        if (result.status != BillReportStatus::Written || result.rows.size() != billsPerYear) {
+            = BuildBillReportBetween(year.connection, year.dir.path(), year.First(), year.Last());
+        total += double(timer.nsecsElapsed()) / 1e6;
+        if (result.status != BillReportStatus::Written || result.rows.size() != year.size.bills) {
             state.SkipWithError("report failed");
             return;
         }
     }
-    state.SetItemsProcessed(state.iterations() * billsPerYear);
+    state.counters["bare_ms"] = bare;
+    state.counters["x_bare"] = total / double(state.iterations()) / bare;
 }
-BENCHMARK(BM_BillReportOverAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillReportFileOfAYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 搜  索 over the year in the bill viewer, until the report is shown.
+void BM_BillReportViewerShowsAYear(benchmark::State &state)
+{
+    Year &year = TheYear();
+    if (!year.ready) {
+        state.SkipWithError("no year of trade");
+        return;
+    }
+    const double bare = BareQueryMs(year);
+    BillViewerWindow *window = ShowBillViewerWindow();
+    auto *startDate = window->findChild<QDateEdit *>(QStringLiteral("日期框1"));
+    auto *endDate = window->findChild<QDateEdit *>(QStringLiteral("日期框2"));
+    auto *search = window->findChild<QPushButton *>(QStringLiteral("按钮3"));
+    double total = 0;
+    double longestGap = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        startDate->setDate(year.First());
+        endDate->setDate(year.Last());
+        QApplication::processEvents();
+        ResetPeakMemory();
+        QElapsedTimer timer;
+        timer.start();
+        search->click();
+        qint64 last = timer.nsecsElapsed();
+        while (window->IsSearching()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qint64 now = timer.nsecsElapsed();
+            longestGap = std::max(longestGap, double(now - last) / 1e6);
+            last = now;
+        }
+        QApplication::processEvents();
+        total += double(timer.nsecsElapsed()) / 1e6;
+        peak = PeakMemoryMb();
+        if (window->ListModel()->rowCount() != year.size.bills) {
+            state.SkipWithError("the viewer did not show the year");
+            break;
+        }
+    }
+    window->close();
+    delete window;
+    state.counters["bare_ms"] = bare;
+    state.counters["x_bare"] = total / double(std::max<qint64>(1, state.iterations())) / bare;
+    state.counters["peak_MB"] = peak;
+    state.counters["ui_gap_ms"] = longestGap;
+}
+BENCHMARK(BM_BillReportViewerShowsAYear)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +27,22 @@
 
 struct PhysicalDatabase;
 struct sqlite3;
+struct sqlite3_stmt;
+
+// One row of a query as the engine holds it, handed to a ForEachRow callback and valid only
+// during that call: large reports read their cells from here without a copy per cell.
+class RawRow
+{
+public:
+    // The column's UTF-8 bytes: a text as stored, a whole number as its decimal text, NULL as
+    // the empty text, a real as Recordset::ReadText writes it. Valid during the callback.
+    QByteArrayView Text(int column) const;
+
+private:
+    friend class DatabaseConnection;
+    sqlite3_stmt *statement = nullptr;
+    mutable QList<QByteArray> converted; // the texts of reals, by column
+};
 
 class DatabaseConnection
 {
@@ -46,6 +64,11 @@ public:
 
     // Runs one statement with bound parameters; true when it ran to the end.
     bool Execute(const QString &sql, const QVariantList &parameters = {});
+
+    // Runs a query with bound parameters and hands each row to onRow in turn; onRow returns
+    // false to stop early, which makes the call return false. False when the statement fails.
+    bool ForEachRow(const QString &sql, const QVariantList &parameters,
+                    const std::function<bool(const RawRow &)> &onRow);
 
     // Rows changed by the last successful Execute.
     int ChangedRows() const;

@@ -1,5 +1,6 @@
 #include "data/DataLog.h"
 #include "data/Database.h"
+#include "data/NumberText.h"
 #include "data/SqliteAccess.h"
 
 #include <QDir>
@@ -75,6 +76,59 @@ bool DatabaseConnection::Execute(const QString &sql, const QVariantList &paramet
     changedRows = changes;
     lastInsertId = insertId;
     return true;
+}
+
+bool DatabaseConnection::ForEachRow(const QString &sql, const QVariantList &parameters,
+                                    const std::function<bool(const RawRow &)> &onRow)
+{
+    lastError.clear();
+    sqlite3 *db = Handle();
+    if (!db) {
+        lastError = QStringLiteral("the connection is closed");
+        qCWarning(lcData).noquote() << "statement not run:" << lastError << "|" << sql;
+        return false;
+    }
+    const Statement statement = Prepare(db, sql, lastError);
+    if (!statement || !BindAll(db, statement.get(), parameters, lastError)) {
+        qCWarning(lcData).noquote() << "statement failed:" << lastError << "|" << sql;
+        return false;
+    }
+    RawRow row;
+    row.statement = statement.get();
+    for (;;) {
+        const int rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_DONE)
+            return true;
+        if (rc != SQLITE_ROW) {
+            lastError = ErrorText(db);
+            qCWarning(lcData).noquote() << "statement failed:" << lastError << "|" << sql;
+            return false;
+        }
+        if (!onRow(row)) {
+            lastError = QStringLiteral("stopped before the last row");
+            return false;
+        }
+    }
+}
+
+QByteArrayView RawRow::Text(int column) const
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        // The engine's decimal text of a whole number is the one ReadText writes.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return QByteArrayView(text, text ? sqlite3_column_bytes(statement, column) : 0);
+    }
+    case SQLITE_FLOAT:
+        if (converted.size() <= column)
+            converted.resize(column + 1);
+        converted[column] = NumberToText(sqlite3_column_double(statement, column)).toUtf8();
+        return converted[column];
+    default:
+        return {};
+    }
 }
 
 int DatabaseConnection::ChangedRows() const

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 
@@ -51,30 +52,32 @@ TEST_F(StockAlarmWindowTest, a_report_that_cannot_be_written_is_not_shown)
     EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 
-TEST_F(StockAlarmWindowTest, the_buttons_send_their_command_codes_to_the_view)
+TEST_F(StockAlarmWindowTest, print_prints_preview_previews_and_page_set_up_sets_up)
 {
     ShowStockAlarmWindow();
     const struct
     {
         const char *button;
-        bool preview; // else page set-up
+        const char *opened;
     } cases[] = {
-        {"打印_按钮", true},
-        {"打印预览按钮", false},
-        {"页面设置_按钮", false},
+        {"打印_按钮", "print"},
+        {"打印预览按钮", "preview"},
+        {"页面设置_按钮", "set-up"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         const char *opened = "";
         dialogs.QueueModal([&](QDialog *dialog) {
-            if (qobject_cast<QPrintPreviewDialog *>(dialog))
+            if (qobject_cast<QPrintDialog *>(dialog))
+                opened = "print";
+            else if (qobject_cast<QPrintPreviewDialog *>(dialog))
                 opened = "preview";
             else if (qobject_cast<QPageSetupDialog *>(dialog))
                 opened = "set-up";
             return int(QDialog::Rejected);
         });
         Open()->findChild<QPushButton *>(QString::fromUtf8(c.button))->click();
-        EXPECT_STREQ(opened, c.preview ? "preview" : "set-up");
+        EXPECT_STREQ(opened, c.opened);
     }
 }
 

@@ -4,11 +4,14 @@
 #include "data/Database.h"
 #include "data/DateTimeText.h"
 #include "office/BillReport.h"
+#include "office/StockAlarmReport.h"
 #include "platform/Clock.h"
 #include "platform/Gbk.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -196,7 +199,7 @@ TEST_F(BillReportTest, todays_three_bills_give_the_page_of_the_templates_newest_
     EXPECT_EQ(result.totals.diners, 9);
     EXPECT_EQ(result.totals.adults, 7);
     EXPECT_EQ(result.totals.children, 2);
-    EXPECT_FLOAT_EQ(result.totals.amount, 483.5f);
+    EXPECT_EQ(result.totals.amountCents, 48350);
     // The rows keep all eight texts, 编号 and 时间 included.
     ASSERT_EQ(result.rows.size(), 3);
     EXPECT_EQ(result.rows[0].id, QStringLiteral("3"));
@@ -237,8 +240,7 @@ TEST_F(BillReportTest, field_texts_show_as_typed_and_never_change_the_markup)
     EXPECT_EQ(Report(), ToGbk(expected));
 }
 
-TEST_F(BillReportTest,
-       totals_truncate_people_after_each_addition_and_sum_amounts_in_single_precision)
+TEST_F(BillReportTest, totals_truncate_people_after_each_addition_and_sum_amounts_to_the_cent)
 {
     struct Case
     {
@@ -253,7 +255,8 @@ TEST_F(BillReportTest,
         {"not numbers count as 0", {"abc", ""}, {"abc", "5"}, 0, "5"},
         {"tenths", {"1", "1"}, {"0.1", "0.2"}, 2, "0.3"},
         {"negative", {"-1.5", "3"}, {"-10", "2.25"}, 2, "-7.75"},
-        {"single precision", {"1", "1"}, {"100000.01", "0.01"}, 2, "100000"},
+        {"cents beyond single precision", {"1", "1"}, {"100000.01", "0.01"}, 2, "100000.02"},
+        {"fractions of a cent round per bill", {"1", "1"}, {"0.125", "0.004"}, 2, "0.13"},
         {"beyond 32 bits", {"3000000000"}, {"0"}, 2147483647, "0"},
     };
     for (const Case &c : cases) {
@@ -277,6 +280,20 @@ TEST_F(BillReportTest,
     }
 }
 
+// A year's worth of amounts that a single-precision total got wrong by 85.6 (978079.6).
+TEST_F(BillReportTest, ten_thousand_amounts_sum_exactly)
+{
+    const char *const prices[] = {"94.8", "95.8", "96.8", "97.8", "98.8", "99.8", "100.8"};
+    QVector<BillReportRow> rows(10000);
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].price = QString::fromLatin1(prices[i % 7]);
+
+    const BillTotals totals = SumBills(rows);
+
+    EXPECT_EQ(totals.amountCents, 97799400);
+    EXPECT_TRUE(BillReportText(rows, totals, today).contains(QStringLiteral("今日收入：977994元")));
+}
+
 TEST_F(BillReportTest, today_is_the_local_calendar_day_from_midnight_to_midnight)
 {
     AddBillAt("just before", "2024-03-04 23:59:59");
@@ -290,12 +307,13 @@ TEST_F(BillReportTest, today_is_the_local_calendar_day_from_midnight_to_midnight
     EXPECT_EQ(Serials(result), (QStringList{"last second", "half past midnight", "midnight"}));
 }
 
-TEST_F(BillReportTest, a_range_runs_from_the_start_dates_midnight_to_the_end_dates_midnight)
+TEST_F(BillReportTest, a_range_runs_from_the_start_dates_midnight_through_its_whole_end_date)
 {
     AddBillAt("04 23:59", "2024-03-04 23:59:59");
     AddBillAt("05 date alone", "2024-03-05"); // midnight, as an older row may hold it
     AddBillAt("05 00:00", "2024-03-05 00:00:00");
     AddBillAt("05 10:00", "2024-03-05 10:00:00");
+    AddBillAt("05 23:59:59", "2024-03-05 23:59:59");
     AddBillAt("06 00:00", "2024-03-06 00:00:00");
     AddBillAt("06 00:00:01", "2024-03-06 00:00:01");
 
@@ -306,11 +324,16 @@ TEST_F(BillReportTest, a_range_runs_from_the_start_dates_midnight_to_the_end_dat
         QStringList listed;
     };
     const Case cases[] = {
-        {QDate(2024, 3, 5), QDate(2024, 3, 5), {"05 date alone", "05 00:00"}},
+        // One day: the whole of it, as today's report lists it.
+        {QDate(2024, 3, 5),
+         QDate(2024, 3, 5),
+         {"05 date alone", "05 00:00", "05 10:00", "05 23:59:59"}},
         {QDate(2024, 3, 5),
          QDate(2024, 3, 6),
-         {"05 date alone", "05 00:00", "05 10:00", "06 00:00"}},
-        {QDate(2024, 3, 4), QDate(2024, 3, 5), {"04 23:59", "05 date alone", "05 00:00"}},
+         {"05 date alone", "05 00:00", "05 10:00", "05 23:59:59", "06 00:00", "06 00:00:01"}},
+        {QDate(2024, 3, 4),
+         QDate(2024, 3, 5),
+         {"04 23:59", "05 date alone", "05 00:00", "05 10:00", "05 23:59:59"}},
         {QDate(2024, 3, 6), QDate(2024, 3, 5), {}},
     };
     for (const Case &c : cases) {
@@ -350,6 +373,40 @@ TEST_F(BillReportTest, a_file_that_cannot_be_written_is_reported)
     EXPECT_EQ(Serials(result), QStringList{"kept"});
 }
 
+// The reports hold the takings: only their owner may read them, and a link planted at their
+// names is replaced, never written through.
+TEST_F(BillReportTest, reports_are_owner_only_and_replace_a_planted_link)
+{
+    AddBillAt("kept", "2024-03-05 09:00:00");
+    const QString victim = run.File(QStringLiteral("victim.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("untouched");
+    }
+    const QString reports[] = {BillReportPath(runFolder), StockAlarmReportPath(runFolder)};
+    for (const QString &report : reports)
+        ASSERT_TRUE(QFile::link(victim, report));
+
+    ASSERT_EQ(BuildTodaysBillReport(db, runFolder).status, BillReportStatus::Written);
+    ASSERT_TRUE(BuildStockAlarmReport(db, runFolder));
+
+    EXPECT_EQ(ReadFile(victim), "untouched");
+    for (const QString &report : reports) {
+        const QFileInfo info(report);
+        EXPECT_FALSE(info.isSymLink()) << report.toStdString();
+        EXPECT_TRUE(info.isFile()) << report.toStdString();
+        EXPECT_EQ(info.permissions() & 0x7777,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                      | QFileDevice::WriteUser)
+            << report.toStdString();
+    }
+    EXPECT_TRUE(FromGbk(Report()).contains(QStringLiteral("kept")));
+    // Nothing is left beside them.
+    EXPECT_EQ(QDir(run.Path()).entryList({QStringLiteral("*.htm.*")}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
 // The column's default is the local time of insertion: in a zone fourteen hours from UTC a
 // bill inserted now is stamped with the local hour and belongs to the local today.
 TEST_F(BillReportTest, a_bill_stamped_by_the_database_belongs_to_the_local_today)
@@ -376,6 +433,53 @@ TEST_F(BillReportTest, a_bill_stamped_by_the_database_belongs_to_the_local_today
     const auto expected = ReadStoredDateTime(now);
     ASSERT_TRUE(stamped.has_value() && expected.has_value()) << result.rows[0].time.toStdString();
     EXPECT_LE(std::abs(stamped->secsTo(*expected)), 60) << result.rows[0].time.toStdString();
+}
+
+// A fixed month of bills with awkward texts: markup, decimals, empty texts, a time stored as a
+// date alone, Chinese table names. The page above the totals line must stay as it has always
+// been written, byte for byte.
+TEST_F(BillReportTest, a_months_report_keeps_its_bytes)
+{
+    DatabaseConnection::Transaction transaction(db);
+    quint32 seed = 20240101;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const char *const prices[] = {"94.8", "100.8", "128", "256.5", "0.1", "99.99", "", "abc", "-3"};
+    const char *const tables[] = {"1", "12", "雅间<3>", "A&B", "\"8\"", "大厅七"};
+    for (int i = 0; i < 3000; ++i) {
+        const QDate day = QDate(2024, 1, 1).addDays(next(30));
+        const QString time = i % 97 == 0 ? day.toString(QStringLiteral("yyyy-MM-dd"))
+                                         : day.toString(QStringLiteral("yyyy-MM-dd "))
+                + QTime(0, 0).addSecs(int(next(86400))).toString(QStringLiteral("HH:mm:ss"));
+        const QString children = i % 13 == 0 ? QString() : QString::number(next(4));
+        ASSERT_TRUE(
+            db.Execute(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 成人, 儿童, 价格, 押金, "
+                                      "流水编号, 时间) VALUES (?, ?, ?, ?, ?, '0', ?, ?)"),
+                       {QString::fromUtf8(tables[next(6)]), QString::number(next(12)),
+                        QString::number(next(8)), children, QString::fromUtf8(prices[next(9)]),
+                        QStringLiteral("202401-%1").arg(i, 5, 10, QLatin1Char('0')), time}))
+            << db.LastError().toStdString();
+    }
+    ASSERT_TRUE(transaction.Commit());
+
+    const BillReportResult result
+        = BuildBillReportBetween(db, runFolder, QDate(2024, 1, 1), QDate(2024, 1, 31));
+
+    ASSERT_EQ(result.status, BillReportStatus::Written);
+    ASSERT_EQ(result.rows.size(), 3000);
+    const QByteArray page = Report();
+    const qsizetype totalsAt = page.indexOf(ToGbk(QStringLiteral("<tr>\r\n  <td align=\"center\" "
+                                                                 "bgcolor=\"#99CC66\">合计")));
+    ASSERT_GT(totalsAt, 0);
+    const QByteArray rows = page.left(totalsAt);
+    EXPECT_EQ(rows.size(), 916020);
+    EXPECT_EQ(QCryptographicHash::hash(rows, QCryptographicHash::Sha256).toHex(),
+              "54d0a594406879fed25ef2cca71e41a32a8ebf95f359b13057959a6c2aba598a");
+    // The amounts sum to the cent: 229205.91, where a single-precision total said 229203.1.
+    EXPECT_EQ(page.mid(totalsAt),
+              ToGbk(Totals("3000", "16572", "10453", "4055", "229205.91", "2024年03月05日")));
 }
 
 } // namespace
