@@ -24,6 +24,12 @@ std::vector<std::weak_ptr<PhysicalDatabase>> &Registry()
     return *registry;
 }
 
+std::mutex &RegistryMutex()
+{
+    static auto *mutex = new std::mutex;
+    return *mutex;
+}
+
 void PruneRegistry()
 {
     auto &registry = Registry();
@@ -295,6 +301,7 @@ std::shared_ptr<PhysicalDatabase> OpenPhysical(const QString &filePath, const QS
             error = QStringLiteral("the database file cannot be read");
             return {};
         }
+        const std::lock_guard lock(RegistryMutex());
         PruneRegistry();
         for (const auto &entry : Registry()) {
             const auto physical = entry.lock();
@@ -346,6 +353,7 @@ std::shared_ptr<PhysicalDatabase> OpenPhysical(const QString &filePath, const QS
     physical->keyDigest = digest;
     physical->device = device;
     physical->inode = inode;
+    const std::lock_guard lock(RegistryMutex());
     Registry().push_back(physical);
     return physical;
 }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -50,7 +51,10 @@ struct StatementDeleter
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 // Every physical handle opened and still alive.
+// The open files, shared by the connections on them. Work off the UI thread opens connections
+// too: the list is read and changed only while RegistryMutex is held.
 std::vector<std::weak_ptr<PhysicalDatabase>> &Registry();
+std::mutex &RegistryMutex();
 void PruneRegistry();
 QString ErrorText(sqlite3 *db);
 QString QuoteIdentifier(const QString &name);
