@@ -410,3 +410,8 @@ bool CreateNewDatabase(const QString &filePath, const QString &password,
         RemovePart(filePath);
     return created;
 }
+
+QStringList NewDatabaseSchemaStatements()
+{
+    return SchemaStatements();
+}
