@@ -4,6 +4,8 @@
 
 #include "support/TempRunFolder.h"
 
+#include "office/OwnerOnlyCopy.h"
+
 #include "data/Configuration.h"
 #include "data/Database.h"
 
@@ -145,6 +147,22 @@ TEST_F(KilledWrites, a_back_up_is_whole_under_its_name_or_not_there)
     EXPECT_GE(kills, 3);
     // The run that was not killed left its back-up.
     EXPECT_FALSE(BackupNames().isEmpty());
+}
+
+TEST_F(KilledWrites, a_full_disk_fails_the_back_up_as_such_and_leaves_no_file)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("strace"),
+                  {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                   QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=write"),
+                   QStringLiteral("-e"), QStringLiteral("inject=write:error=ENOSPC"),
+                   QStringLiteral(OFFICE_TEST_HELPER), QStringLiteral("backup"), run.Path()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 10 + int(FileFault::NoSpace));
+    EXPECT_TRUE(
+        QDir(run.File(QStringLiteral("Table"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(KilledWrites, initialisation_empties_all_six_tables_or_none)
