@@ -113,11 +113,11 @@ void MainWindow::RestoreDatabase()
     }
 
     // The copy and its check may take long for a large file: off the UI thread, with the
-    // window kept painted and closed to input meanwhile.
+    // program kept painted and closed to input meanwhile: every unit on the file is closed.
     restoreRunning = true;
     restoreProgress = new QProgressDialog(QStringLiteral("正在检查并恢复数据库，请稍候……"),
                                           QString(), 0, 0, this);
-    restoreProgress->setWindowModality(Qt::WindowModal);
+    restoreProgress->setWindowModality(Qt::ApplicationModal);
     restoreProgress->setMinimumDuration(0);
     restoreProgress->setCancelButton(nullptr);
     restoreProgress->setWindowTitle(QStringLiteral("恢复数据库"));

@@ -215,7 +215,7 @@ TEST_F(MainWindowBackup, a_restore_shows_its_work_and_refuses_a_second_start_mea
     ASSERT_NE(Progress(), nullptr);
     EXPECT_TRUE(Progress()->isVisible());
     EXPECT_EQ(Progress()->labelText(), QStringLiteral("正在检查并恢复数据库，请稍候……"));
-    EXPECT_EQ(Progress()->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(Progress()->windowModality(), Qt::ApplicationModal);
     window->FormForTests()->恢复数据库菜单项->trigger();
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{restoreQuestion});
 

@@ -145,6 +145,7 @@ TEST_F(KilledWrites, a_back_up_is_whole_under_its_name_or_not_there)
     }
     EXPECT_LE(n, maxWrites);
     EXPECT_GE(kills, 3);
+    std::printf("back-up: %d kills\n", kills);
     // The run that was not killed left its back-up.
     EXPECT_FALSE(BackupNames().isEmpty());
 }
@@ -203,7 +204,8 @@ TEST_F(KilledWrites, initialisation_empties_all_six_tables_or_none)
     }
     EXPECT_LE(n, maxWrites);
     EXPECT_GE(kills, 5);
-    std::printf("initialisation: %d kills, %d of them after the commit\n", kills, emptiedAfterKill);
+    std::printf("initialisation: %d kills, %d of them with the tables emptied\n", kills,
+                emptiedAfterKill);
 }
 
 } // namespace
