@@ -152,12 +152,13 @@ TEST_F(KilledWrites, a_back_up_is_whole_under_its_name_or_not_there)
 
 TEST_F(KilledWrites, a_full_disk_fails_the_back_up_as_such_and_leaves_no_file)
 {
+    // The copy's first write is the process's first; later ones may be a sanitizer's own.
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral("strace"),
                   {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
                    QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=write"),
-                   QStringLiteral("-e"), QStringLiteral("inject=write:error=ENOSPC"),
+                   QStringLiteral("-e"), QStringLiteral("inject=write:error=ENOSPC:when=1"),
                    QStringLiteral(OFFICE_TEST_HELPER), QStringLiteral("backup"), run.Path()});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
