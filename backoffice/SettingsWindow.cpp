@@ -240,5 +240,9 @@ void SettingsWindow::InitialiseDatabase()
         ShowMessage(QStringLiteral("备份数据库失败，数据库没有清空！"), MessageStyle::Error, {},
                     this);
         return;
+    case InitialisationResult::Failed:
+        ShowMessage(QStringLiteral("初始化数据库失败，数据库没有清空！"), MessageStyle::Error, {},
+                    this);
+        return;
     }
 }

@@ -413,3 +413,8 @@ bool CreateNewDatabase(const QString &filePath, const QString &password,
         RemovePart(filePath);
     return created;
 }
+
+QStringList NewDatabaseSchemaStatements()
+{
+    return SchemaStatements();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Creates a new encrypted database file for a new installation: the nine tables with their
 // defaults and the search indexes of data/SearchIndexes.h, the 设置 row (编号 1) with working
@@ -25,3 +26,7 @@ bool NewDatabaseBegun(const QString &filePath);
 
 // Removes the mark and what an unfinished build left beside the database.
 void DropUnfinishedNewDatabase(const QString &filePath);
+
+// The statements that make the tables and triggers of a new database, in order: the schema of
+// this version, for checking a database file against it.
+QStringList NewDatabaseSchemaStatements();

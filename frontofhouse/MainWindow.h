@@ -15,6 +15,7 @@ class AdBanner;
 class QAction;
 class QCloseEvent;
 class QLabel;
+class QProgressDialog;
 class QResizeEvent;
 class QSystemTrayIcon;
 class QTreeWidgetItem;
@@ -90,6 +91,8 @@ public:
     void OpenSettingsWindowModal();
     void BackupDatabase();
     void RestoreDatabase();
+    // Whether a restore's copy and check are under way.
+    bool RestoreRunning() const { return restoreRunning; }
     void OpenTableNumberWindow();
     void OpenBillViewerWindow();
     void OpenGoodsWindow();
@@ -185,4 +188,7 @@ private:
     // send or its message is under way.
     QDateTime lastOwnerReportSecond;
     bool ownerReportRunning = false;
+    // A restore under way and the dialog that shows it.
+    bool restoreRunning = false;
+    QProgressDialog *restoreProgress = nullptr;
 };

@@ -28,11 +28,22 @@ InitialisationResult InitialiseDatabaseTables(DatabaseConnection &connection)
     if (!BackupDatabaseFile().succeeded)
         return InitialisationResult::BackupFailed;
 
+    DatabaseConnection::Transaction transaction(connection);
+    if (!transaction.IsActive()) {
+        qCWarning(lcOffice) << "initialisation not begun:" << connection.LastError();
+        return InitialisationResult::Failed;
+    }
     const char16_t *const tables[] = {u"奖品", u"兑奖记录", u"会员", u"酒水账单", u"商品", u"账单"};
     for (const char16_t *table : tables) {
         const QString name = QString::fromUtf16(table);
-        if (!connection.Execute(QStringLiteral("DELETE FROM ") + name))
+        if (!connection.Execute(QStringLiteral("DELETE FROM ") + name)) {
             qCWarning(lcOffice) << "table" << name << "not emptied:" << connection.LastError();
+            return InitialisationResult::Failed;
+        }
+    }
+    if (!transaction.Commit()) {
+        qCWarning(lcOffice) << "initialisation not committed:" << connection.LastError();
+        return InitialisationResult::Failed;
     }
     return InitialisationResult::Emptied;
 }

@@ -6,27 +6,23 @@
 
 #include "data/Configuration.h"
 #include "data/Database.h"
+#include "data/DatabaseFileCheck.h"
+#include "platform/Clock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
-const QStringList &RequiredTables()
-{
-    static const QStringList tables = {
-        QStringLiteral("登陆表"), QStringLiteral("设置"),     QStringLiteral("桌台"),
-        QStringLiteral("账单"),   QStringLiteral("酒水账单"), QStringLiteral("商品"),
-        QStringLiteral("会员"),   QStringLiteral("奖品"),     QStringLiteral("兑奖记录"),
-    };
-    return tables;
-}
+// The first pages copied before the key is checked: page 1 is all the check reads, and a
+// database's page is at most this long.
+constexpr qint64 firstPagesBytes = 1 << 16;
 
 // Files SQLite keeps beside a database; left over from another file they would be applied to
 // the new one.
@@ -36,117 +32,124 @@ void RemoveCompanionFiles(const QString &databaseFile)
         QFile::remove(databaseFile + QLatin1String(suffix));
 }
 
-bool CheckOpenDatabase(DatabaseConnection &connection, QString &error)
+RestoreResult Finish(RestoreResult result, RestoreOutcome outcome, const QString &error,
+                     const QString &chosenFile = {})
 {
-    Recordset query;
-    query.Bind(&connection);
-    if (!query.Open(QStringLiteral("PRAGMA quick_check"))) {
-        error = query.LastError();
-        return false;
-    }
-    const QString verdict
-        = query.EndOfData() ? QString() : query.ReadText(query.ColumnNames().value(0));
-    if (verdict != QStringLiteral("ok")) {
-        error = QStringLiteral("the quick check found damage: ") + verdict;
-        return false;
-    }
-    if (!query.Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        error = query.LastError();
-        return false;
-    }
-    QStringList present;
-    for (; !query.EndOfData(); query.Next())
-        present << query.ReadText(QStringLiteral("name"));
-    for (const QString &table : RequiredTables()) {
-        if (!present.contains(table)) {
-            error = QStringLiteral("the table ") + table + QStringLiteral(" is missing");
-            return false;
-        }
-    }
-    if (!query.Open(QStringLiteral("SELECT count(*) AS n FROM 设置 WHERE 编号 = 1"))
-        || query.ReadWhole(QStringLiteral("n")) < 1) {
-        error = QStringLiteral("the settings row is missing");
-        return false;
-    }
-    return true;
+    result.outcome = outcome;
+    result.error = error;
+    if (outcome == RestoreOutcome::NotADatabase)
+        qCWarning(lcOffice) << "restore refused:" << chosenFile << error;
+    else
+        qCWarning(lcOffice) << "restore failed:" << error;
+    return result;
 }
 
 } // namespace
 
-bool IsRestorableDatabase(const QString &filePath, const QString &password, QString &error)
+RestorePlan CurrentRestorePlan()
 {
-    bool usable = false;
-    {
-        DatabaseConnection connection;
-        if (!connection.Connect(filePath, password))
-            error = connection.LastError();
-        else
-            usable = CheckOpenDatabase(connection, error);
-        connection.Close();
-    }
-    DatabaseConnection::ClosePhysicalFile(filePath);
-    return usable;
+    return {DatabaseFilePath(), BackupFolderPath(), configuration.databasePassword,
+            CurrentDateTime()};
 }
 
-RestoreResult RestoreDatabaseFile(const QString &chosenFile)
+RestoreResult RestoreFile(const QString &chosenFile, const RestorePlan &plan,
+                          const std::stop_token &stop)
 {
     RestoreResult result;
     if (chosenFile.isEmpty()) {
         result.outcome = RestoreOutcome::NoFileChosen;
         return result;
     }
-    const QString live = DatabaseFilePath();
-    DatabaseConnection::ClosePhysicalFile(live);
+    FileError error;
+    qint64 size = 0;
+    bool notRegular = false;
+    FileDescriptor source = OpenRegularFile(chosenFile, size, notRegular, error);
+    if (!source.IsOpen())
+        return Finish(result, notRegular ? RestoreOutcome::NotADatabase : RestoreOutcome::Failed,
+                      error.text, chosenFile);
+    // SQLite would take an empty file for an empty database.
+    if (size == 0)
+        return Finish(result, RestoreOutcome::NotADatabase, QStringLiteral("the file is empty"),
+                      chosenFile);
 
     // The check reads the very bytes that are put in place, in the live file's folder so
     // that the final rename is one step of the file system.
+    const QString live = plan.liveFile;
     const QString staging = live + QStringLiteral(".restoring");
     QFile::remove(staging);
     RemoveCompanionFiles(staging);
-    if (!QDir().mkpath(QFileInfo(live).absolutePath())) {
-        result.error = QStringLiteral("cannot create the folder of the database file");
-        qCWarning(lcOffice) << "restore failed:" << result.error;
-        return result;
-    }
-    const CopyOutcome copied = CopyToNewOwnerOnlyFile(chosenFile, staging, result.error);
-    if (copied != CopyOutcome::Copied) {
-        if (copied == CopyOutcome::TargetExists)
-            result.error = QStringLiteral("the staging file cannot be replaced");
-        qCWarning(lcOffice) << "restore failed:" << result.error;
-        return result;
-    }
+    if (!QDir().mkpath(QFileInfo(live).absolutePath()))
+        return Finish(result, RestoreOutcome::Failed,
+                      QStringLiteral("cannot create the folder of the database file"));
+    FileDescriptor copy = CreateOwnerOnlyFile(staging, error);
+    if (!copy.IsOpen())
+        return Finish(result, RestoreOutcome::Failed, error.text);
     const auto discardStaging = [&staging] {
         QFile::remove(staging);
         RemoveCompanionFiles(staging);
     };
-    if (!IsRestorableDatabase(staging, configuration.databasePassword, result.error)) {
+
+    // First pages: the rest is a hole of the source's length until the key is known good, so
+    // that a large file of another kind is refused without being read or written.
+    qint64 copied = 0;
+    if (!CopyBytes(source.Get(), copy.Get(), firstPagesBytes, copied, stop, staging, error)
+        || ::ftruncate(copy.Get(), size) != 0) {
+        if (error.text.isEmpty())
+            error.FromErrno(errno, QStringLiteral("cannot size"), staging);
         discardStaging();
-        result.outcome = RestoreOutcome::NotADatabase;
-        qCWarning(lcOffice) << "restore refused:" << chosenFile << result.error;
-        return result;
+        return Finish(result, RestoreOutcome::Failed, error.text);
+    }
+    QString checkError;
+    if (!FirstPageOpensWithKey(staging, plan.password, checkError)) {
+        discardStaging();
+        return Finish(result, RestoreOutcome::NotADatabase, checkError, chosenFile);
+    }
+
+    qint64 rest = 0;
+    if (!CopyBytes(source.Get(), copy.Get(), -1, rest, stop, staging, error)
+        || ::ftruncate(copy.Get(), copied + rest) != 0 || !FlushAndClose(copy, staging, error)) {
+        if (error.text.isEmpty())
+            error.FromErrno(errno, QStringLiteral("cannot size"), staging);
+        discardStaging();
+        return Finish(result, RestoreOutcome::Failed, error.text);
+    }
+    source.Close();
+    if (!IsWholeDatabaseOfThisVersion(staging, plan.password, checkError)) {
+        discardStaging();
+        return Finish(result, RestoreOutcome::NotADatabase, checkError, chosenFile);
     }
     RemoveCompanionFiles(staging);
+    if (stop.stop_requested()) {
+        discardStaging();
+        return Finish(result, RestoreOutcome::Failed, QStringLiteral("stopped"));
+    }
 
     if (QFileInfo::exists(live)) {
-        const BackupResult safety = BackupDatabaseFile();
+        const BackupResult safety = BackupFileInto(live, plan.backupFolder, plan.moment);
         if (!safety.succeeded) {
             discardStaging();
-            result.error = QStringLiteral("the live file could not be kept: ") + safety.error;
-            qCWarning(lcOffice) << "restore failed:" << result.error;
-            return result;
+            return Finish(result, RestoreOutcome::Failed,
+                          QStringLiteral("the live file could not be kept: ") + safety.error);
         }
         result.safetyBackup = safety.filePath;
     }
     RemoveCompanionFiles(live);
     if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(live).constData())
         != 0) {
-        result.error = QStringLiteral("cannot replace the database file: ")
+        const QString reason = QStringLiteral("cannot replace the database file: ")
             + QString::fromLocal8Bit(std::strerror(errno));
         discardStaging();
-        qCWarning(lcOffice) << "restore failed:" << result.error;
-        return result;
+        return Finish(result, RestoreOutcome::Failed, reason);
     }
     SyncFolder(QFileInfo(live).absolutePath());
     result.outcome = RestoreOutcome::Restored;
     return result;
+}
+
+RestoreResult RestoreDatabaseFile(const QString &chosenFile)
+{
+    const RestorePlan plan = CurrentRestorePlan();
+    if (!chosenFile.isEmpty())
+        DatabaseConnection::ClosePhysicalFile(plan.liveFile);
+    return RestoreFile(chosenFile, plan);
 }

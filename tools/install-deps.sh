@@ -9,7 +9,7 @@ packages=(
     libcups2-dev libsqlcipher-dev sqlcipher sqlite3 libcurl4-openssl-dev libicu-dev
     libsodium-dev libxcb1-dev fonts-noto-cjk poppler-utils
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    python3 python3-aiosmtpd openssl xauth xvfb cups cups-bsd cups-client clang-format git
+    python3 python3-aiosmtpd openssl xauth xvfb cups cups-bsd cups-client clang-format git strace
 )
 
 # One query for all: a package that is not installed is missing, and so is one dpkg never heard of.

@@ -75,4 +75,16 @@ TEST_F(SettingsInitialisation, is_refused_while_a_table_is_in_use)
     EXPECT_TRUE(Backups().isEmpty());
 }
 
+TEST_F(SettingsInitialisation, a_table_that_cannot_be_emptied_empties_none_and_says_so)
+{
+    Exec(QStringLiteral("CREATE TRIGGER 不可清空 BEFORE DELETE ON 账单 BEGIN SELECT RAISE(ABORT, "
+                        "'locked'); END"));
+    Initialise(MessageAnswer::Yes);
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    EXPECT_EQ(dialogs.Messages()[1].text, QStringLiteral("初始化数据库失败，数据库没有清空！"));
+    EXPECT_EQ(dialogs.Messages()[1].style, 16);
+    EXPECT_EQ(Counts(), QStringLiteral("111/11/12"));
+    EXPECT_NE(Open(), nullptr);
+}
+
 } // namespace

@@ -11,6 +11,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QtTest/QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,13 +68,22 @@ protected:
         return run.File(QStringLiteral("Table/2024年03月05日09时07分00秒.bak"));
     }
 
-    // Runs the restore item with the answer to its question and the file the dialog gives.
-    void RunRestore(const QString &chosen)
+    // Starts the restore item with the answer to its question and the file the dialog gives.
+    void StartRestore(const QString &chosen)
     {
         dialogs.QueueAnswer(MessageAnswer::Ok);
         dialogs.QueueFileName(chosen);
         window->FormForTests()->恢复数据库菜单项->trigger();
     }
+
+    // The same, until the copy and check have ended and their message is shown.
+    void RunRestore(const QString &chosen)
+    {
+        StartRestore(chosen);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->RestoreRunning(); }, 30000));
+    }
+
+    QProgressDialog *Progress() const { return window->findChild<QProgressDialog *>(); }
 };
 
 TEST_F(MainWindowBackup, back_up_asks_first_and_cancel_creates_nothing)
@@ -173,6 +186,77 @@ TEST_F(MainWindowBackup, a_file_that_is_no_database_of_this_password_is_refused)
     // The floor still reads the live database.
     window->RefreshFloor();
     EXPECT_EQ(window->FormForTests()->房间列表框1->count(), 12);
+}
+
+TEST_F(MainWindowBackup, a_back_up_that_cannot_be_written_says_so)
+{
+    QFile blocker(run.File(QStringLiteral("Table")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    dialogs.QueueAnswer(MessageAnswer::Ok);
+    window->FormForTests()->备份数据库菜单项->trigger();
+
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    EXPECT_EQ(dialogs.Messages()[1].text,
+              QStringLiteral("备份数据库失败：Table目录不存在，也无法创建！"));
+    EXPECT_EQ(dialogs.Messages()[1].style, 16);
+    EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
+}
+
+TEST_F(MainWindowBackup, a_restore_shows_its_work_and_refuses_a_second_start_meanwhile)
+{
+    const QString backup = MakeBackup();
+    AddMember();
+
+    StartRestore(backup);
+    // The copy and check run off the UI thread: the window is painted and busy.
+    ASSERT_TRUE(window->RestoreRunning());
+    ASSERT_NE(Progress(), nullptr);
+    EXPECT_TRUE(Progress()->isVisible());
+    EXPECT_EQ(Progress()->labelText(), QStringLiteral("正在检查并恢复数据库，请稍候……"));
+    EXPECT_EQ(Progress()->windowModality(), Qt::ApplicationModal);
+    window->FormForTests()->恢复数据库菜单项->trigger();
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{restoreQuestion});
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->RestoreRunning(); }, 30000));
+    EXPECT_EQ(dialogs.MessageTexts(),
+              QStringList({restoreQuestion, "数据库恢复成功！程序将关闭，请重新启动程序！"}));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(Progress() == nullptr || !Progress()->isVisible());
+    EXPECT_EQ(MembersAfterRestart(), 0);
+}
+
+TEST_F(MainWindowBackup, a_pipe_or_a_back_up_of_other_columns_is_refused_and_work_goes_on)
+{
+    const QString fifo = run.File(QStringLiteral("pipe.bak"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString columns = run.File(QStringLiteral("columns.bak"));
+    ASSERT_TRUE(QFile::copy(DatabaseFilePath(), columns));
+    {
+        DatabaseConnection db;
+        ASSERT_TRUE(db.Connect(columns, configuration.databasePassword));
+        ASSERT_TRUE(db.Execute(QStringLiteral("DROP TABLE 会员")));
+        ASSERT_TRUE(
+            db.Execute(QStringLiteral("CREATE TABLE 会员 (id INTEGER PRIMARY KEY, 卡号 TEXT)")));
+    }
+    DatabaseConnection::ClosePhysicalFile(columns);
+    AddMember();
+    const QByteArray before = ReadAll(DatabaseFilePath());
+
+    for (const QString &file : {fifo, columns}) {
+        dialogs.ClearMessages();
+        RunRestore(file);
+
+        ASSERT_EQ(dialogs.Messages().size(), 2) << file.toStdString();
+        EXPECT_EQ(
+            dialogs.Messages()[1].text,
+            QStringLiteral("所选文件不是本系统的数据库，或者它的数据库密码不同，数据库没有恢复！"));
+        EXPECT_EQ(programEnds, 0);
+        EXPECT_EQ(ReadAll(DatabaseFilePath()), before);
+        EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
+        EXPECT_TRUE(window->监视时钟.isActive());
+    }
 }
 
 } // namespace

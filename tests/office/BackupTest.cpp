@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -130,16 +134,68 @@ TEST_F(Backup, a_missing_database_file_fails_and_leaves_no_file)
     EXPECT_TRUE(BackupNames().isEmpty());
 }
 
-TEST_F(Backup, a_table_entry_that_is_no_folder_fails)
+TEST_F(Backup, table_may_be_a_link_to_an_own_folder_on_another_disk)
 {
-    QFile blocker(run.File(QStringLiteral("Table")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    // Memory-backed, so another file system than the run folder's where the machine has one.
+    QTemporaryDir elsewhere(QDir(QStringLiteral("/dev/shm")).exists()
+                                ? QStringLiteral("/dev/shm/buffet-backups-XXXXXX")
+                                : QDir::tempPath() + QStringLiteral("/buffet-backups-XXXXXX"));
+    ASSERT_TRUE(elsewhere.isValid());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), run.File(QStringLiteral("Table"))));
 
     const BackupResult result = BackupDatabaseFile();
 
-    EXPECT_FALSE(result.succeeded);
-    EXPECT_TRUE(QFileInfo(run.File(QStringLiteral("Table"))).isFile());
+    ASSERT_TRUE(result.succeeded) << result.error.toStdString();
+    const QString name = QStringLiteral("2024年03月05日09时07分00秒.bak");
+    EXPECT_EQ(result.filePath, run.File(QStringLiteral("Table/") + name));
+    EXPECT_EQ(ReadAll(elsewhere.filePath(name)), ReadAll(databasePath));
+    // Nothing else is left there, no temporary file either.
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    EXPECT_EQ(Mode(elsewhere.path()), 0700u);
+    EXPECT_TRUE(QFileInfo(run.File(QStringLiteral("Table"))).isSymLink());
+}
+
+TEST_F(Backup, a_back_up_that_cannot_be_written_says_why_and_leaves_no_file)
+{
+    const QString table = run.File(QStringLiteral("Table"));
+    QTemporaryDir others;
+    ASSERT_TRUE(others.isValid());
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown(QFile::encodeName(others.path()).constData(), 65534, 65534), 0);
+    }
+    const struct
+    {
+        const char *what;
+        std::function<bool()> make;
+        FileFault fault;
+    } cases[] = {
+        {"a file where the folder belongs",
+         [&] {
+             QFile blocker(table);
+             return blocker.open(QIODevice::WriteOnly);
+         },
+         FileFault::NoFolder},
+        {"a link that leads nowhere",
+         [&] { return QFile::link(run.File(QStringLiteral("gone")), table); }, FileFault::NoFolder},
+        {"a link to a file", [&] { return QFile::link(databasePath, table); }, FileFault::NoFolder},
+        // Without root, every folder this test can make is its own.
+        {"a link to another account's folder",
+         [&] { return asRoot && QFile::link(others.path(), table); }, FileFault::NoRight},
+    };
+    const QByteArray before = ReadAll(databasePath);
+    for (const auto &[what, make, fault] : cases) {
+        SCOPED_TRACE(what);
+        QFile::remove(table);
+        if (!make())
+            continue;
+        const BackupResult result = BackupDatabaseFile();
+        EXPECT_FALSE(result.succeeded);
+        EXPECT_EQ(result.fault, fault);
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_EQ(ReadAll(databasePath), before);
+        EXPECT_TRUE(QDir(others.path()).isEmpty());
+    }
 }
 
 } // namespace

@@ -118,13 +118,19 @@ TEST_F(DatabaseInitialisation, empties_nothing_when_the_backup_cannot_be_written
     EXPECT_EQ(BusinessCounts(), QStringList({"1", "1", "1", "1", "1", "1"}));
 }
 
-TEST_F(DatabaseInitialisation, passes_over_a_table_that_cannot_be_emptied)
+TEST_F(DatabaseInitialisation, a_table_that_cannot_be_emptied_leaves_all_six_as_they_were)
 {
-    Exec(QStringLiteral("DROP TABLE 会员"));
-    EXPECT_EQ(InitialiseDatabaseTables(db), InitialisationResult::Emptied);
-    EXPECT_EQ(Count(QStringLiteral("奖品")), 0);
-    EXPECT_EQ(Count(QStringLiteral("账单")), 0);
+    // The fifth of the six fails: the four emptied before it must come back.
+    Exec(QStringLiteral("CREATE TRIGGER 不可清空 BEFORE DELETE ON 商品 BEGIN SELECT RAISE(ABORT, "
+                        "'locked'); END"));
+    EXPECT_EQ(InitialiseDatabaseTables(db), InitialisationResult::Failed);
+    EXPECT_EQ(BusinessCounts(), QStringList({"1", "1", "1", "1", "1", "1"}));
     EXPECT_EQ(Snapshot(), untouched);
+    // The back-up was made before.
+    EXPECT_EQ(Backups().size(), 1);
+    // Nothing is left open: the connection writes as before.
+    Exec(QStringLiteral("INSERT INTO 奖品 (奖品名称) VALUES ('伞')"));
+    EXPECT_EQ(Count(QStringLiteral("奖品")), 2);
 }
 
 } // namespace

@@ -11,9 +11,12 @@
 #include "support/TempRunFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,6 +187,100 @@ TEST_F(Restore, a_missing_live_file_is_restored_without_a_safety_copy)
     ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.error.toStdString();
     EXPECT_TRUE(result.safetyBackup.isEmpty());
     EXPECT_EQ(ReadAll(live), ReadAll(backup));
+}
+
+// A copy of the live file changed by the given statements.
+QString ChangedCopy(const QString &live, const QString &name, const QStringList &statements)
+{
+    const QString path = QFileInfo(live).dir().filePath(QStringLiteral("../") + name);
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(live, path));
+    {
+        DatabaseConnection db;
+        EXPECT_TRUE(db.Connect(path, configuration.databasePassword));
+        for (const QString &statement : statements)
+            EXPECT_TRUE(db.Execute(statement)) << db.LastError().toStdString();
+    }
+    DatabaseConnection::ClosePhysicalFile(path);
+    return path;
+}
+
+TEST_F(Restore, refuses_what_is_no_regular_file_or_no_database_of_this_version_at_once)
+{
+    const QString fifo = run.File(QStringLiteral("pipe.bak"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Two gigabytes of nothing: its first page is no database.
+    const QString large = run.File(QStringLiteral("large.bak"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(2) << 30));
+    }
+    const QString trigger = QStringLiteral(
+        "CREATE TRIGGER 积分 AFTER INSERT ON 账单 BEGIN UPDATE 会员 SET 消费积分 = 消费积分 + "
+        "1000; END");
+    const QString missingColumns = ChangedCopy(
+        live, QStringLiteral("columns.bak"),
+        {QStringLiteral("DROP TABLE 商品"),
+         QStringLiteral("CREATE TABLE 商品 (编号 INTEGER PRIMARY KEY, 商品名称 TEXT)")});
+    const QString extraTrigger = ChangedCopy(live, QStringLiteral("trigger.bak"), {trigger});
+    // A trigger under the name of one the program makes, doing something else.
+    const QString falseTrigger
+        = ChangedCopy(live, QStringLiteral("sametrigger.bak"),
+                      {QStringLiteral("DROP TRIGGER 会员_数值_修改"),
+                       QStringLiteral("CREATE TRIGGER 会员_数值_修改 AFTER UPDATE ON 会员 BEGIN "
+                                      "DELETE FROM 奖品; END")});
+    const QString view = ChangedCopy(live, QStringLiteral("view.bak"),
+                                     {QStringLiteral("CREATE VIEW 视图 AS SELECT * FROM 会员")});
+    const QString uniqueIndex
+        = ChangedCopy(live, QStringLiteral("unique.bak"),
+                      {QStringLiteral("CREATE UNIQUE INDEX 姓名唯一 ON 会员 (姓名)")});
+
+    AddMember(QStringLiteral("8001"));
+    const QByteArray before = ReadAll(live);
+    const struct
+    {
+        QString file;
+        RestoreOutcome outcome;
+    } cases[] = {
+        {fifo, RestoreOutcome::NotADatabase},
+        {QStringLiteral("/dev/zero"), RestoreOutcome::NotADatabase},
+        {run.Path(), RestoreOutcome::NotADatabase},
+        {large, RestoreOutcome::NotADatabase},
+        {missingColumns, RestoreOutcome::NotADatabase},
+        {extraTrigger, RestoreOutcome::NotADatabase},
+        {falseTrigger, RestoreOutcome::NotADatabase},
+        {view, RestoreOutcome::NotADatabase},
+        {uniqueIndex, RestoreOutcome::NotADatabase},
+    };
+    for (const auto &[file, outcome] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        const RestoreResult result = RestoreDatabaseFile(file);
+        std::printf("refused in %lld ms: %s\n", timer.elapsed(), qPrintable(result.error));
+        EXPECT_EQ(result.outcome, outcome);
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_EQ(ReadAll(live), before);
+        EXPECT_EQ(FilesBesideLive(), QStringList{QStringLiteral("data.mdb")});
+    }
+    EXPECT_FALSE(QFileInfo::exists(BackupFolderPath()));
+    EXPECT_EQ(MemberCount(), 1);
+}
+
+TEST_F(Restore, accepts_a_back_up_with_indexes_of_its_own)
+{
+    const QString indexed = ChangedCopy(
+        live, QStringLiteral("indexed.bak"),
+        {QStringLiteral("CREATE INDEX IF NOT EXISTS 索引_账单_流水编号 ON 账单 (流水编号)"),
+         QStringLiteral("CREATE INDEX 任意索引 ON 会员 (卡号, 姓名)"),
+         QStringLiteral("INSERT INTO 会员 (卡号) VALUES ('8002')")});
+
+    const RestoreResult result = RestoreDatabaseFile(indexed);
+
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.error.toStdString();
+    EXPECT_EQ(ReadAll(live), ReadAll(indexed));
+    EXPECT_EQ(MemberCount(), 1);
 }
 
 } // namespace
