@@ -26,6 +26,9 @@ public:
     // Name of the single-instance guard.
     static QString InstanceEventName();
 
+    // Whether the start-up check of the database file has passed.
+    bool DatabaseCheckDone() const { return databaseCheck == DatabaseCheckState::Passed; }
+
 public slots:
     void LoadRememberedLogin();
     void ClearRememberedLogin();
@@ -38,6 +41,8 @@ public slots:
 signals:
     // The version check has written the label or the link.
     void VersionChecked();
+    // The start-up check of the database file has passed (a failure ends the program).
+    void DatabaseChecked();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -50,10 +55,17 @@ private:
     void VersionCheckThread();
     void ShowVersionNotice(const VersionNotice &notice);
     QString ConfigurationIniPath() const;
+    void StartDatabaseCheck();
+    void DatabaseCheckEnded(bool intact);
+    void WaitForDatabaseCheck();
+    void RefuseDamagedDatabase();
 
     std::unique_ptr<Ui::LoginWindow> ui;
     DatabaseConnection 数据库连接1;
     quint8 loginFailureCount = 0;
     float remoteVersion = 0;
     QString localVersion;
+    enum class DatabaseCheckState { Running, Passed, Failed };
+    DatabaseCheckState databaseCheck = DatabaseCheckState::Running;
+    bool signInWaiting = false;
 };

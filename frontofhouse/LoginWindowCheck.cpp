@@ -1,0 +1,64 @@
+#include "frontofhouse/LoginWindow.h"
+
+#include "ui_LoginWindow.h"
+
+#include "data/Configuration.h"
+#include "data/DatabaseCheck.h"
+#include "office/SignIn.h"
+#include "platform/BackgroundWork.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
+
+#include <utility>
+
+// The start-up check of the database file. Reading and decrypting every page of a year's file
+// takes longer than a start may, so it runs on a worker while the window shows and the cashier
+// types; a sign-in asked for meanwhile waits for its result, and a damaged file ends the
+// program with the connection failure before anyone has signed in.
+
+void LoginWindow::StartDatabaseCheck()
+{
+    const QString path = DatabaseFilePath();
+    const QString password = configuration.databasePassword;
+    BackgroundWork::Run(
+        this,
+        [path, password](std::stop_token stop) { return CheckDatabaseFile(path, password, stop); },
+        [this](DatabaseFileCheck result) {
+            // Stopped only when the program ends: nothing is left to decide.
+            if (result != DatabaseFileCheck::Stopped)
+                DatabaseCheckEnded(result == DatabaseFileCheck::Intact);
+        });
+}
+
+void LoginWindow::DatabaseCheckEnded(bool intact)
+{
+    if (!intact) {
+        databaseCheck = DatabaseCheckState::Failed;
+        RefuseDamagedDatabase();
+        return;
+    }
+    databaseCheck = DatabaseCheckState::Passed;
+    // Makes Configuration.ini (a line break alone) when it is missing.
+    static_cast<void>(RememberedAccounts(ConfigurationIniPath()));
+    emit DatabaseChecked();
+    if (std::exchange(signInWaiting, false)) {
+        ui->登录按钮->setEnabled(true);
+        unsetCursor();
+        SubmitLogin();
+    }
+}
+
+void LoginWindow::WaitForDatabaseCheck()
+{
+    // One sign-in waits; the button refuses a second meanwhile.
+    signInWaiting = true;
+    ui->登录按钮->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+}
+
+void LoginWindow::RefuseDamagedDatabase()
+{
+    数据库连接1.Close();
+    ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error, {}, this);
+    EndProgram();
+}
