@@ -52,7 +52,7 @@ DatabaseFileCheck CheckDatabaseFile(const QString &filePath, const QString &pass
     using namespace sqliteaccess;
     sqlite3 *opened = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &opened,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     const std::unique_ptr<sqlite3, HandleCloser> db(opened);
     if (rc != SQLITE_OK) {
         qCWarning(lcData) << "database check failed:" << ErrorText(db.get());

@@ -10,10 +10,12 @@ class DatabaseConnection;
 // only read.
 bool DatabaseIsIntact(DatabaseConnection &connection);
 
-// The same check of a file on a read-only handle of its own, outside the shared handles, so
-// that it may run on a worker thread while the program uses the file. It reads and decrypts
-// every page, which takes its time on a large file; a stop asked through the token interrupts
-// it.
+// Opens the file with its key and makes the same check, on a handle of its own outside the
+// shared ones, so that it may run on a worker thread. A file that is missing, is no database
+// or does not open with the key is damaged too. The check itself only reads (opening may roll
+// back what a write cut short left in the journal, as any open does); it reads and decrypts
+// every page, which takes its time on a large file. A stop asked through the token
+// interrupts it.
 enum class DatabaseFileCheck { Intact, Damaged, Stopped };
 DatabaseFileCheck CheckDatabaseFile(const QString &filePath, const QString &password,
                                     std::stop_token stop = {});

@@ -72,12 +72,8 @@ void LoginWindow::LoginWindowCreated()
 
     EnsureSingleInstance(InstanceEventName(), true);
 
-    if (!数据库连接1.Connect(DatabaseFilePath(), configuration.databasePassword)) {
-        RefuseDamagedDatabase();
-        return;
-    }
-    // A damaged file must not pass for a wrong password later: the whole file is checked
-    // while the cashier types, and signing in waits for the result.
+    // The file is opened and checked whole while the cashier types, and signing in waits for
+    // the result: a damaged file must not pass for a wrong password later.
     StartDatabaseCheck();
 
     // Configuration.ini is created once the check has passed; until then it is only read.

@@ -11,10 +11,12 @@
 
 #include <utility>
 
-// The start-up check of the database file. Reading and decrypting every page of a year's file
-// takes longer than a start may, so it runs on a worker while the window shows and the cashier
-// types; a sign-in asked for meanwhile waits for its result, and a damaged file ends the
-// program with the connection failure before anyone has signed in.
+// The start-up check of the database file. Deriving the key and reading and decrypting every
+// page of a year's file take longer than a start may, so the file is opened and checked on a
+// worker while the window shows and the cashier types; the window's own connection is made
+// once the file has passed. A sign-in asked for meanwhile waits for the result, and a file that
+// does not open or is damaged ends the program with the connection failure before anyone has
+// signed in.
 
 void LoginWindow::StartDatabaseCheck()
 {
@@ -33,6 +35,11 @@ void LoginWindow::StartDatabaseCheck()
 void LoginWindow::DatabaseCheckEnded(bool intact)
 {
     if (!intact) {
+        databaseCheck = DatabaseCheckState::Failed;
+        RefuseDamagedDatabase();
+        return;
+    }
+    if (!数据库连接1.Connect(DatabaseFilePath(), configuration.databasePassword)) {
         databaseCheck = DatabaseCheckState::Failed;
         RefuseDamagedDatabase();
         return;
