@@ -98,9 +98,9 @@ void BM_FloorRead_Baseline(benchmark::State &state)
 }
 BENCHMARK(BM_FloorRead_Baseline)->Unit(benchmark::kMillisecond);
 
-// The monitoring timer's tick at second 00 with a table in use selected: reconnect, read and
-// watch 桌台, show both lists, select the table again with its bills, then the layout and
-// paint this leaves to the event loop. Its time against the baseline's is the ratio.
+// The monitoring timer's tick at second 00: reconnect, read and watch 桌台, show both lists,
+// with selected:1 select the table again and load its bills, then the layout and paint this
+// leaves to the event loop. Its time against the baseline's is the ratio.
 void BM_FloorMinuteRefresh(benchmark::State &state)
 {
     FloorRun run;
@@ -112,7 +112,8 @@ void BM_FloorMinuteRefresh(benchmark::State &state)
     window->show();
     QCoreApplication::processEvents();
     auto *seats = window->findChild<QTreeWidget *>(QStringLiteral("隐藏座号列表框"));
-    for (int row = 0; row < seats->topLevelItemCount(); ++row) {
+    // Argument 1: a table in use is selected, and each refresh shows it again with its bills.
+    for (int row = 0; state.range(0) == 1 && row < seats->topLevelItemCount(); ++row) {
         if (!seats->topLevelItem(row)->text(3).isEmpty()) {
             seats->setCurrentItem(seats->topLevelItem(row));
             break;
@@ -143,6 +144,10 @@ void BM_FloorMinuteRefresh(benchmark::State &state)
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_FloorMinuteRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorMinuteRefresh)
+    ->ArgName("selected")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
