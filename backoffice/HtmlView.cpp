@@ -1,16 +1,13 @@
 #include "backoffice/HtmlView.h"
 
 #include "office/OfficeLog.h"
+#include "platform/DocumentPrinting.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QUrl>
 
 namespace {
@@ -42,6 +39,11 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
 }
 
 HtmlView::~HtmlView() = default;
+
+void HtmlView::PrinterDeleter::operator()(QPrinter *target) const
+{
+    DeleteDocumentPrinter(target);
+}
 
 void HtmlView::contextMenuEvent(QContextMenuEvent *event)
 {
@@ -93,31 +95,24 @@ bool HtmlView::ExecuteCommand(int code)
     }
 }
 
-QPrinter &HtmlView::Printer()
+QPrinter *HtmlView::Printer()
 {
     if (!printer)
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer;
+        printer.reset(NewDocumentPrinter());
+    return printer.get();
 }
 
 void HtmlView::PrintPage()
 {
-    QPrintDialog dialog(&Printer(), this);
-    if (RunModal(&dialog) != QDialog::Accepted)
-        return;
-    document()->print(&Printer());
+    PrintDocument(Printer(), document(), this);
 }
 
 void HtmlView::PreviewPage()
 {
-    QPrintPreviewDialog dialog(&Printer(), this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { document()->print(target); });
-    RunModal(&dialog);
+    PreviewDocument(Printer(), document(), this);
 }
 
 void HtmlView::SetUpPage()
 {
-    QPageSetupDialog dialog(&Printer(), this);
-    RunModal(&dialog);
+    SetUpDocumentPage(Printer(), this);
 }

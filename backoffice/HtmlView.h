@@ -36,8 +36,8 @@ public:
     // Runs the command of the code; false for a code that is no command of the view.
     bool ExecuteCommand(int code);
 
-    // The view's printer, made on first use.
-    QPrinter &Printer();
+    // The view's printer, made on first use; nullptr when printing is not available.
+    QPrinter *Printer();
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -48,5 +48,9 @@ private:
     void SetUpPage();
 
     QString address;
-    std::unique_ptr<QPrinter> printer;
+    struct PrinterDeleter
+    {
+        void operator()(QPrinter *printer) const;
+    };
+    std::unique_ptr<QPrinter, PrinterDeleter> printer;
 };
