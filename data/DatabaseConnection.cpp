@@ -92,6 +92,7 @@ void DatabaseConnection::ClosePhysicalFile(const QString &filePath)
     const QFileInfo info(filePath);
     const QString canonical = info.canonicalFilePath();
     const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    const std::lock_guard lock(RegistryMutex());
     for (const auto &entry : Registry()) {
         const auto physical = entry.lock();
         if (physical && physical->db

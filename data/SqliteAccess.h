@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 // Every physical handle opened and still alive.
 std::vector<std::weak_ptr<PhysicalDatabase>> &Registry();
 void PruneRegistry();
+// Held while the registry is read or changed (recursively).
+std::recursive_mutex &RegistryMutex();
 QString ErrorText(sqlite3 *db);
 QString QuoteIdentifier(const QString &name);
 Statement Prepare(sqlite3 *db, const QString &sql, QString &error);

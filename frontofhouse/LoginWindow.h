@@ -3,6 +3,7 @@
 #include "data/Database.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -25,6 +26,12 @@ public:
 
     // Name of the single-instance guard.
     static QString InstanceEventName();
+
+    // Work that readies the database file (a first start makes it) before the next window's
+    // check of the file; it runs on that check's worker thread.
+    static void PrepareDatabaseFirst(std::function<void()> work);
+    // Runs that work at once on the calling thread, when there is one (tests of the start).
+    static void RunDatabasePreparation();
 
     // Whether the start-up check of the database file has passed.
     bool DatabaseCheckDone() const { return databaseCheck == DatabaseCheckState::Passed; }

@@ -18,13 +18,36 @@
 // does not open or is damaged ends the program with the connection failure before anyone has
 // signed in.
 
+namespace {
+std::function<void()> &Preparation()
+{
+    static std::function<void()> work;
+    return work;
+}
+} // namespace
+
+void LoginWindow::PrepareDatabaseFirst(std::function<void()> work)
+{
+    Preparation() = std::move(work);
+}
+
+void LoginWindow::RunDatabasePreparation()
+{
+    if (const std::function<void()> work = std::exchange(Preparation(), {}))
+        work();
+}
+
 void LoginWindow::StartDatabaseCheck()
 {
     const QString path = DatabaseFilePath();
     const QString password = configuration.databasePassword;
     BackgroundWork::Run(
         this,
-        [path, password](std::stop_token stop) { return CheckDatabaseFile(path, password, stop); },
+        [path, password, prepare = std::exchange(Preparation(), {})](std::stop_token stop) {
+            if (prepare)
+                prepare();
+            return CheckDatabaseFile(path, password, stop);
+        },
         [this](DatabaseFileCheck result) {
             // Stopped only when the program ends: nothing is left to decide.
             if (result != DatabaseFileCheck::Stopped)
