@@ -4,6 +4,7 @@
 #include "app/SetupIni.h"
 #include "data/Configuration.h"
 #include "data/NewDatabase.h"
+#include "frontofhouse/LoginWindow.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PrivateFile.h"
@@ -50,9 +51,19 @@ bool PrepareRunFolder()
         if (NewDatabaseBegun(databasePath))
             DropUnfinishedNewDatabase(databasePath);
     } else if (saved && (setup.isNew || NewDatabaseBegun(databasePath))) {
-        if (!CreateNewDatabase(databasePath, configuration.databasePassword,
-                               configuration.defaultAccount, configuration.defaultPassword))
-            qCWarning(lcApp) << "the new database could not be created at" << databasePath;
+        // Made on a worker while the sign-in window shows: deriving its key and hashing the
+        // default account's password take longer than a start may. The window's check of
+        // the file waits for it; a start cut short finds the mark and makes it again.
+        LoginWindow::PrepareDatabaseFirst([databasePath, password = configuration.databasePassword,
+                                           account = configuration.defaultAccount,
+                                           accountPassword = configuration.defaultPassword] {
+            if (!CreateNewDatabase(databasePath, password, account, accountPassword)) {
+                qCWarning(lcApp) << "the new database could not be created at" << databasePath;
+                return;
+            }
+            MakeDataPrivate(databasePath);
+        });
+        WriteVersionIniWhenMissing();
     } else if (!saved) {
         qCWarning(lcApp) << "setup.ini could not be saved; no database is created";
     }

@@ -1,5 +1,7 @@
 #include "app/ProgramEntry.h"
 
+#include "app/StartProbe.h"
+
 #include "data/SignedInUser.h"
 #include "frontofhouse/LoginWindow.h"
 #include "platform/WindowPlacement.h"
@@ -16,6 +18,7 @@ int ProgramEntry()
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto *loginWindow = LoadWindow<LoginWindow>();
+    InstallStartProbeWhenAsked(loginWindow);
     loginWindow->show();
     QApplication::exec();
     return 0;

@@ -16,8 +16,8 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 struct BillViewerWindow::Report
 {
@@ -114,7 +114,7 @@ private:
 
 } // namespace
 
-void PrintBillRows(QPrinter *printer, const BillReportResult &result, const QDate &made)
+void PrintBillRows(QPagedPaintDevice *printer, const BillReportResult &result, const QDate &made)
 {
     QPainter painter;
     if (!painter.begin(printer))
@@ -122,7 +122,7 @@ void PrintBillRows(QPrinter *printer, const BillReportResult &result, const QDat
     QFont font = painter.font();
     font.setPointSizeF(9);
     painter.setFont(font);
-    const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QRectF page = printer->pageLayout().paintRectPixels(printer->logicalDpiX());
     const qreal width = page.width();
     const qreal line = painter.fontMetrics().height() * 1.6;
     const int lines = int(result.rows.size()) + 1;
@@ -266,8 +266,9 @@ void BillViewerWindow::ShowBillReport(const BillReportResult &result, bool conne
     ui->超文本浏览框1->setVisible(!asList);
     if (asList) {
         ui->超文本浏览框1->ClearPage();
-        ui->超文本浏览框1->SetPrintSource(
-            [shown](QPrinter *printer) { PrintBillRows(printer, shown->result, shown->made); });
+        ui->超文本浏览框1->SetPrintSource([shown](QPagedPaintDevice *pages) {
+            PrintBillRows(pages, shown->result, shown->made);
+        });
     } else {
         ui->超文本浏览框1->SetPrintSource({});
     }

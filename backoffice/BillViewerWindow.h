@@ -8,7 +8,7 @@ class BillViewerWindow;
 }
 class HtmlView;
 class QAbstractItemModel;
-class QPrinter;
+class QPagedPaintDevice;
 struct BillReportResult;
 class QDate;
 
@@ -63,4 +63,4 @@ private:
 BillViewerWindow *ShowBillViewerWindow();
 
 // Prints the rows and totals of a report as a table over as many pages as it takes.
-void PrintBillRows(QPrinter *printer, const BillReportResult &result, const QDate &made);
+void PrintBillRows(QPagedPaintDevice *printer, const BillReportResult &result, const QDate &made);

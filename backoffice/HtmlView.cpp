@@ -1,16 +1,13 @@
 #include "backoffice/HtmlView.h"
 
 #include "office/OfficeLog.h"
+#include "platform/DocumentPrinting.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QUrl>
 
 namespace {
@@ -42,6 +39,11 @@ HtmlView::HtmlView(QWidget *parent) : QTextBrowser(parent)
 }
 
 HtmlView::~HtmlView() = default;
+
+void HtmlView::PrinterDeleter::operator()(QPrinter *target) const
+{
+    DeleteDocumentPrinter(target);
+}
 
 void HtmlView::contextMenuEvent(QContextMenuEvent *event)
 {
@@ -93,44 +95,39 @@ bool HtmlView::ExecuteCommand(int code)
     }
 }
 
-QPrinter &HtmlView::Printer()
+QPrinter *HtmlView::Printer()
 {
     if (!printer)
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer;
+        printer.reset(NewDocumentPrinter());
+    return printer.get();
 }
 
 void HtmlView::PrintPage()
 {
-    QPrintDialog dialog(&Printer(), this);
-    if (RunModal(&dialog) != QDialog::Accepted)
-        return;
-    PrintTo(&Printer());
+    PrintDocument(
+        Printer(), [this](QPagedPaintDevice *pages) { PrintTo(pages); }, this);
 }
 
-void HtmlView::SetPrintSource(std::function<void(QPrinter *)> source)
+void HtmlView::SetPrintSource(PagePainter source)
 {
     printSource = std::move(source);
 }
 
-void HtmlView::PrintTo(QPrinter *target)
+void HtmlView::PrintTo(QPagedPaintDevice *pages)
 {
     if (printSource)
-        printSource(target);
+        printSource(pages);
     else
-        document()->print(target);
+        document()->print(pages);
 }
 
 void HtmlView::PreviewPage()
 {
-    QPrintPreviewDialog dialog(&Printer(), this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { PrintTo(target); });
-    RunModal(&dialog);
+    PreviewDocument(
+        Printer(), [this](QPagedPaintDevice *pages) { PrintTo(pages); }, this);
 }
 
 void HtmlView::SetUpPage()
 {
-    QPageSetupDialog dialog(&Printer(), this);
-    RunModal(&dialog);
+    SetUpDocumentPage(Printer(), this);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/DocumentPrinting.h"
+
 #include <QString>
 #include <QTextBrowser>
 #include <functional>
 #include <memory>
 
 class QContextMenuEvent;
+class QPagedPaintDevice;
 class QPrinter;
 
 // The HTML view of the report windows. It shows local files that the program wrote in GBK
@@ -37,12 +40,12 @@ public:
     // Runs the command of the code; false for a code that is no command of the view.
     bool ExecuteCommand(int code);
 
-    // The view's printer, made on first use.
-    QPrinter &Printer();
+    // The view's printer, made on first use; nullptr when printing is not available.
+    QPrinter *Printer();
 
     // What the print and the preview put on paper: by default the page shown; a window that
     // shows a report too large for the view in another way prints it through here.
-    void SetPrintSource(std::function<void(QPrinter *)> source);
+    void SetPrintSource(PagePainter source);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -52,9 +55,13 @@ private:
     void PreviewPage();
     void SetUpPage();
 
-    void PrintTo(QPrinter *target);
+    void PrintTo(QPagedPaintDevice *pages);
 
     QString address;
-    std::unique_ptr<QPrinter> printer;
-    std::function<void(QPrinter *)> printSource;
+    PagePainter printSource;
+    struct PrinterDeleter
+    {
+        void operator()(QPrinter *printer) const;
+    };
+    std::unique_ptr<QPrinter, PrinterDeleter> printer;
 };

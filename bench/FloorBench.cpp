@@ -1,120 +1,153 @@
+#include "YearOfTrade.h"
+
 #include "data/Configuration.h"
 #include "data/Database.h"
 #include "data/DateTimeText.h"
-#include "data/NewDatabase.h"
+#include "data/FloorSelection.h"
+#include "data/SharedDatabase.h"
 #include "data/SignedInUser.h"
 #include "frontofhouse/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/MessageBox.h"
+#include "sales/FloorWatch.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
 
+// The floor's minute refresh on a year of trade: 500 tables, 250 of them in use with the last
+// bills of the year, 100 000 bills and 200 000 goods lines behind them, the main window shown.
+
 namespace {
 
-constexpr int tableCount = 500;
-constexpr int goodsLinesPerVisit = 4;
 const QString password = QStringLiteral("benchfloor1234567");
+// The year's last bills start on its last day; at noon of the next day some tables are past
+// the two-hour limit, as on a busy floor.
+const QDateTime noon(QDate(2026, 1, 1), QTime(12, 0, 0));
 
-// A run folder with 500 tables: every other one in a visit (some past the two-hour limit)
-// with its bill and goods lines, the rest vacant, reserved or disabled.
-class FloorDatabase
+QString YearFile()
+{
+    static const QString path = [] {
+        const QString file = QStringLiteral(BENCH_DATABASE_DIR "/floor-year.db");
+        QString error;
+        if (!QFileInfo::exists(file)
+            && (!QDir().mkpath(QStringLiteral(BENCH_DATABASE_DIR))
+                || !MakeYearOfTrade(file, password, YearOfTradeSize::Year(), &error))) {
+            qWarning("cannot make the year's file: %s", qPrintable(error));
+            return QString();
+        }
+        return file;
+    }();
+    return path;
+}
+
+// A run folder holding a copy of the year's file, and the program's state pointed at it.
+class FloorRun
 {
 public:
-    explicit FloorDatabase(const QDateTime &now)
+    FloorRun()
     {
         runFolder = dir.path();
         configuration = Configuration{};
         configuration.databasePassword = password;
-        const QString path = DatabaseFilePath();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        ready
-            = CreateNewDatabase(path, password, QStringLiteral("admin"), QStringLiteral("admin123"))
-            && connection.Connect(path, password) && Fill(now);
+        QDir().mkpath(QFileInfo(DatabaseFilePath()).absolutePath());
+        ready = !YearFile().isEmpty() && QFile::copy(YearFile(), DatabaseFilePath());
+        SetClockForTests([] { return noon; });
+        SetOnlineProbe([] { return false; });
+        SetDialogResponder({[](const QString &, int, const QString &) { return 0; }, {}, {}});
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(dir.path()); // the skin files go to the current folder
+        currentUser.permissions = QVector<QString>(permissionItemCount, QStringLiteral("1"));
     }
 
-    bool Fill(const QDateTime &now)
+    ~FloorRun()
     {
-        DatabaseConnection::Transaction transaction(connection);
-        if (!connection.Execute(QStringLiteral("DELETE FROM 桌台")))
-            return false;
-        for (int number = 1; number <= tableCount; ++number) {
-            const QString serial = QStringLiteral("2024%1").arg(number, 6, 10, QLatin1Char('0'));
-            QString status = QStringLiteral("虚席以待");
-            if (number % 2 == 0)
-                status = number % 6 == 0 ? QStringLiteral("超时了") : QStringLiteral("使用中");
-            else if (number % 5 == 0)
-                status = QStringLiteral("预留中");
-            else if (number % 7 == 0)
-                status = QStringLiteral("停用中");
-            const bool visit = number % 2 == 0;
-            const QString start
-                = visit ? DateTimeText(now.addSecs(-60 * (number % 240))) : QString();
-            if (!connection.Execute(QStringLiteral("INSERT INTO 桌台 (桌号, 状态, 流水编号, 时间, "
-                                                   "押金, 消费金额) VALUES (?, ?, ?, ?, ?, ?)"),
-                                    {number, status, visit ? serial : QString(), start,
-                                     visit ? QStringLiteral("30") : QString(),
-                                     visit ? QStringLiteral("158") : QString()}))
-                return false;
-            if (!visit)
-                continue;
-            if (!connection.Execute(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 价格, 押金, "
-                                                   "流水编号) VALUES (?, '3', '158', '30', ?)"),
-                                    {QString::number(number), serial}))
-                return false;
-            for (int line = 0; line < goodsLinesPerVisit; ++line) {
-                if (!connection.Execute(QStringLiteral("INSERT INTO 酒水账单 (商品名称, 商品价格, "
-                                                       "数量, 单位, 流水编号) VALUES "
-                                                       "('啤酒', '6', '2', '瓶', ?)"),
-                                        {serial}))
-                    return false;
-            }
-        }
-        return transaction.Commit();
+        QDir::setCurrent(previousFolder);
+        currentUser = SignedInUser{};
+        floorSelection = {};
+        SetDialogResponder({});
+        SetOnlineProbe({});
+        SetClockForTests({});
+        DatabaseConnection::ClosePhysicalFile(DatabaseFilePath());
+        runFolder.clear();
+        configuration = Configuration{};
     }
 
     QTemporaryDir dir;
-    DatabaseConnection connection;
+    QString previousFolder;
     bool ready = false;
 };
 
-// One minute refresh of the floor: the seat list reloaded, then the table list and the watch.
+// The baseline: what any refresh of the floor must do, reading the 500 rows of 桌台.
+void BM_FloorRead_Baseline(benchmark::State &state)
+{
+    FloorRun run;
+    DatabaseConnection connection;
+    if (!run.ready || !connection.Connect(DatabaseFilePath(), password)) {
+        state.SkipWithError("no database");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadFloorTables(connection).tables.size());
+}
+BENCHMARK(BM_FloorRead_Baseline)->Unit(benchmark::kMillisecond);
+
+// The monitoring timer's tick at second 00: reconnect, read and watch 桌台, show both lists,
+// with selected:1 select the table again and load its bills, then the layout and paint this
+// leaves to the event loop. Its time against the baseline's is the ratio.
 void BM_FloorMinuteRefresh(benchmark::State &state)
 {
-    const QDateTime now(QDate(2024, 3, 5), QTime(12, 0, 30));
-    SetClockForTests([now] { return now; });
-    SetOnlineProbe([] { return false; });
-    SetDialogResponder({[](const QString &, int, const QString &) { return 0; }, {}, {}});
-    const QString previousFolder = QDir::currentPath();
-    {
-        FloorDatabase database(now);
-        if (!database.ready) {
-            state.SkipWithError("no database");
-        } else {
-            QDir::setCurrent(database.dir.path()); // the skin files go to the current folder
-            currentUser.permissions = QVector<QString>(permissionItemCount, QStringLiteral("1"));
-            auto window = std::make_unique<MainWindow>();
-            for (auto _ : state) {
-                window->ReloadSeatList();
-                window->RefreshTableListAndTimeouts();
-            }
-            window.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        QDir::setCurrent(previousFolder);
+    FloorRun run;
+    if (!run.ready) {
+        state.SkipWithError("no database");
+        return;
     }
-    currentUser = SignedInUser{};
-    SetDialogResponder({});
-    SetOnlineProbe({});
-    SetClockForTests({});
-    runFolder.clear();
-    configuration = Configuration{};
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QCoreApplication::processEvents();
+    auto *seats = window->findChild<QTreeWidget *>(QStringLiteral("隐藏座号列表框"));
+    // Argument 1: a table in use is selected, and each refresh shows it again with its bills.
+    for (int row = 0; state.range(0) == 1 && row < seats->topLevelItemCount(); ++row) {
+        if (!seats->topLevelItem(row)->text(3).isEmpty()) {
+            seats->setCurrentItem(seats->topLevelItem(row));
+            break;
+        }
+    }
+    window->MonitorTimerTick(); // the first tick writes the time-outs that are due
+    QCoreApplication::processEvents();
+
+    DatabaseConnection connection;
+    connection.Connect(DatabaseFilePath(), password);
+    QElapsedTimer clock;
+    double baselineNs = 0;
+    double refreshNs = 0;
+    for (auto _ : state) {
+        clock.start();
+        window->MonitorTimerTick();
+        QCoreApplication::processEvents();
+        refreshNs += double(clock.nsecsElapsed());
+        state.PauseTiming();
+        clock.start();
+        benchmark::DoNotOptimize(ReadFloorTables(connection).tables.size());
+        baselineNs += double(clock.nsecsElapsed());
+        state.ResumeTiming();
+    }
+    state.counters["baseline_ms"] = baselineNs / 1e6 / double(state.iterations());
+    state.counters["ratio"] = refreshNs / baselineNs;
+    state.counters["tables"] = seats->topLevelItemCount();
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_FloorMinuteRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorMinuteRefresh)
+    ->ArgName("selected")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

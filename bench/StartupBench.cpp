@@ -1,93 +1,280 @@
+#include "YearOfTrade.h"
+
+#include "app/SetupIni.h"
 #include "data/Configuration.h"
-#include "data/NewDatabase.h"
-#include "data/PasswordHash.h"
-#include "data/Settings.h"
-#include "data/SharedDatabase.h"
+#include "office/SignIn.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
+#include <memory>
+
+// The start of the real program, timed and weighed from outside as a person sees it, each
+// beside a bare Qt Widgets program (one window, nothing else) started the same way in the same
+// iteration: the ratio is what the program adds to what any Qt window costs.
 
 namespace {
 
-// One new database in a temporary run folder, made once for all benchmarks of this file.
+const QString benchKey = QStringLiteral("bench-start-key-20251231");
+const QString rememberKey = QStringLiteral("bench-remember-key");
+constexpr int waitMs = 120000;
+
+// The database files, made once per build folder: their rows depend on the size alone.
+QString DatabaseFile(const char *name, const YearOfTradeSize &size)
+{
+    const QString path = QStringLiteral(BENCH_DATABASE_DIR "/") + QString::fromUtf8(name);
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QStringLiteral(BENCH_DATABASE_DIR));
+        QString error;
+        if (!MakeYearOfTrade(path, benchKey, size, &error)) {
+            qWarning("cannot make %s: %s", name, qPrintable(error));
+            return {};
+        }
+    }
+    return path;
+}
+
+// Only the floor: 500 tables, 250 of them in use with a bill each.
+YearOfTradeSize TablesOnly()
+{
+    YearOfTradeSize size;
+    size.bills = 250;
+    size.days = 1;
+    size.goods = 1;
+    size.goodsBelowAlarm = 0;
+    size.goodsLinesPerBill = 0;
+    size.members = 1;
+    size.prizes = 1;
+    size.redemptions = 0;
+    return size;
+}
+
+// A run folder with setup.ini (the bench's key), the account remembered with its password,
+// and a copy of the database file when one is given. Without a file the folder is new: the
+// program's first start makes everything.
 class BenchRunFolder
 {
 public:
-    BenchRunFolder()
+    explicit BenchRunFolder(const QString &databaseFile = {})
     {
-        runFolder = dir.path();
-        configuration.databasePassword = QStringLiteral("benchpassword12");
-        const QString path = DatabaseFilePath();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        ready = CreateNewDatabase(path, configuration.databasePassword, QStringLiteral("admin"),
-                                  QStringLiteral("admin123"));
+        QDir().mkpath(Path(QStringLiteral("tmp")));
+        QFile::setPermissions(Path(QStringLiteral("tmp")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ExeOwner);
+        QDir().mkpath(Path(QStringLiteral("run")));
+        if (databaseFile.isEmpty())
+            return;
+        const Configuration kept = configuration;
+        const QString keptFolder = runFolder;
+        runFolder = Path(QStringLiteral("run"));
+        const SetupIniRead read = ReadSetupIni();
+        configuration.databasePassword = benchKey;
+        configuration.rememberedPasswordKey = rememberKey;
+        ready = SaveSetupIni(read) && QDir().mkpath(QFileInfo(DatabaseFilePath()).absolutePath())
+            && QFile::copy(databaseFile, DatabaseFilePath());
+        RememberLogin(RunFolderPath(QStringLiteral("Configuration.ini")), YearOfTradeAccount(),
+                      YearOfTradeAccountPassword(), true, rememberKey);
+        configuration = kept;
+        runFolder = keptFolder;
     }
 
-    bool ready = false;
+    QString Path(const QString &relative) const { return dir.filePath(relative); }
+    bool ready = true;
 
 private:
     QTemporaryDir dir;
 };
 
-BenchRunFolder &RunFolder()
+struct Started
 {
-    static BenchRunFolder folder;
-    return folder;
+    std::unique_ptr<QProcess> process;
+    double ms = -1; // until the awaited line; -1 when it never came
+};
+
+// Starts a program and waits for a line on its standard output; the process keeps running.
+Started StartUntil(const QString &program, const QStringList &arguments, const QString &tmp,
+                   const QString &probe, const QByteArray &line)
+{
+    Started started;
+    started.process = std::make_unique<QProcess>();
+    QProcess &process = *started.process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp);
+    environment.insert(QStringLiteral("TMPDIR"), tmp);
+    environment.insert(QStringLiteral("BUFFET_AUTO_ANSWER"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("BUFFET_START_PROBE"), probe);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    QByteArray output;
+    while (clock.elapsed() < waitMs && process.state() != QProcess::NotRunning) {
+        if (process.canReadLine() || process.waitForReadyRead(50)) {
+            while (process.canReadLine()) {
+                if (process.readLine().trimmed() == line) {
+                    started.ms = double(clock.nsecsElapsed()) / 1e6;
+                    return started;
+                }
+            }
+        }
+    }
+    return started;
 }
 
-// What every window creation and the floor's minute reload pay: reopening the shared units.
-void BM_ConnectSharedDatabase(benchmark::State &state)
+void Stop(QProcess &process)
 {
-    if (!RunFolder().ready) {
-        state.SkipWithError("no database");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ConnectSharedDatabase());
+    process.kill();
+    process.waitForFinished(waitMs);
 }
-BENCHMARK(BM_ConnectSharedDatabase)->Unit(benchmark::kMicrosecond);
 
-// The first open of a program run: the physical handle is opened and the key derived anew.
-void BM_FirstOpenOfTheFile(benchmark::State &state)
+// Resident memory of a running process, in MB.
+double ResidentMb(const QProcess &process)
 {
-    if (!RunFolder().ready) {
-        state.SkipWithError("no database");
+    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+Started StartBare(const BenchRunFolder &folder)
+{
+    return StartUntil(QStringLiteral(BARE_WINDOW_EXECUTABLE), {},
+                      folder.Path(QStringLiteral("tmp")), QStringLiteral("shown"), "shown sign-in");
+}
+
+Started StartProgram(const BenchRunFolder &folder, const QString &probe, const QByteArray &line)
+{
+    return StartUntil(QStringLiteral(BUFFET_EXECUTABLE),
+                      {QStringLiteral("--run-folder"), folder.Path(QStringLiteral("run"))},
+                      folder.Path(QStringLiteral("tmp")), probe, line);
+}
+
+// Start to the sign-in window, exposed and painted: the program on a new run folder (its
+// first start makes setup.ini and the database), on the year's file and on the year with its
+// history (about 200 MB); each iteration also starts the bare window.
+void StartToSignInWindow(benchmark::State &state, const QString &databaseFile, bool newFolder)
+{
+    if (!newFolder && databaseFile.isEmpty()) {
+        state.SkipWithError("no database file");
         return;
     }
-    const QString path = DatabaseFilePath();
+    auto folder = std::make_unique<BenchRunFolder>(databaseFile);
+    double bareTotal = 0;
+    double programTotal = 0;
     for (auto _ : state) {
-        DatabaseConnection::ClosePhysicalFile(path);
-        benchmark::DoNotOptimize(ConnectSharedDatabase());
+        if (newFolder) {
+            state.PauseTiming();
+            folder = std::make_unique<BenchRunFolder>();
+            state.ResumeTiming();
+        }
+        Started bare = StartBare(*folder);
+        Stop(*bare.process);
+        Started program = StartProgram(*folder, QStringLiteral("shown"), "shown sign-in");
+        Stop(*program.process);
+        if (bare.ms < 0 || program.ms < 0) {
+            state.SkipWithError("a window was never shown");
+            return;
+        }
+        bareTotal += bare.ms;
+        programTotal += program.ms;
+        state.SetIterationTime(program.ms / 1000.0);
     }
+    const double n = double(state.iterations());
+    state.counters["bare_ms"] = bareTotal / n;
+    state.counters["program_ms"] = programTotal / n;
+    state.counters["ratio"] = programTotal / bareTotal;
 }
-BENCHMARK(BM_FirstOpenOfTheFile)->Unit(benchmark::kMillisecond);
 
-// ConnectAndLoadSettings without its message: the main window's start and every settings save.
-void BM_ConnectAndLoadSettings(benchmark::State &state)
+void BM_StartToSignInWindow_NewFolder(benchmark::State &state)
 {
-    if (!RunFolder().ready) {
-        state.SkipWithError("no database");
+    StartToSignInWindow(state, {}, true);
+}
+BENCHMARK(BM_StartToSignInWindow_NewFolder)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+void BM_StartToSignInWindow_YearFile(benchmark::State &state)
+{
+    StartToSignInWindow(state, DatabaseFile("year.db", YearOfTradeSize::Year()), false);
+}
+BENCHMARK(BM_StartToSignInWindow_YearFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+void BM_StartToSignInWindow_200MbFile(benchmark::State &state)
+{
+    StartToSignInWindow(state, DatabaseFile("history.db", YearOfTradeSize::YearWithHistory()),
+                        false);
+}
+BENCHMARK(BM_StartToSignInWindow_200MbFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// Resident memory once signed in, the floor of 500 tables painted (the main window's first
+// paint, plus a settling pause), beside the bare window's once shown with the same pause.
+void ResidentSignedIn(benchmark::State &state, const QString &databaseFile)
+{
+    if (databaseFile.isEmpty()) {
+        state.SkipWithError("no database file");
         return;
     }
+    BenchRunFolder folder(databaseFile);
+    double bareTotal = 0;
+    double programTotal = 0;
     for (auto _ : state) {
-        ConnectSharedDatabase();
-        LoadCurrentSettings();
-        benchmark::DoNotOptimize(currentSettings.shopName.size());
+        Started bare = StartBare(folder);
+        QThread::msleep(500);
+        const double bareMb = ResidentMb(*bare.process);
+        Stop(*bare.process);
+        Started program = StartProgram(folder, QStringLiteral("sign-in"), "shown main");
+        QThread::msleep(500);
+        const double programMb = ResidentMb(*program.process);
+        Stop(*program.process);
+        if (bare.ms < 0 || program.ms < 0 || bareMb <= 0 || programMb <= 0) {
+            state.SkipWithError("not signed in");
+            return;
+        }
+        bareTotal += bareMb;
+        programTotal += programMb;
+        state.SetIterationTime(program.ms / 1000.0);
     }
-    if (currentSettings.shopName.isEmpty())
-        state.SkipWithError("settings not loaded");
+    const double n = double(state.iterations());
+    state.counters["bare_MB"] = bareTotal / n;
+    state.counters["program_MB"] = programTotal / n;
+    state.counters["ratio"] = programTotal / bareTotal;
 }
-BENCHMARK(BM_ConnectAndLoadSettings)->Unit(benchmark::kMicrosecond);
 
-// One sign-in's password check; it must stay well under half a second.
-void BM_VerifyPasswordHash(benchmark::State &state)
+void BM_ResidentSignedIn_500Tables(benchmark::State &state)
 {
-    const QString hash = MakePasswordHash(QStringLiteral("admin123"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PasswordMatches(QStringLiteral("admin123"), hash));
+    ResidentSignedIn(state, DatabaseFile("tables.db", TablesOnly()));
 }
-BENCHMARK(BM_VerifyPasswordHash)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResidentSignedIn_500Tables)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_ResidentSignedIn_YearFile(benchmark::State &state)
+{
+    ResidentSignedIn(state, DatabaseFile("year.db", YearOfTradeSize::Year()));
+}
+BENCHMARK(BM_ResidentSignedIn_YearFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "data/SqliteAccess.h"
 
+#include <mutex>
+
 #include "data/DateTimeText.h"
 #include "data/NumberText.h"
 
@@ -24,14 +26,15 @@ std::vector<std::weak_ptr<PhysicalDatabase>> &Registry()
     return *registry;
 }
 
-std::mutex &RegistryMutex()
+std::recursive_mutex &RegistryMutex()
 {
-    static auto *mutex = new std::mutex;
+    static auto *mutex = new std::recursive_mutex;
     return *mutex;
 }
 
 void PruneRegistry()
 {
+    const std::lock_guard lock(RegistryMutex());
     auto &registry = Registry();
     registry.erase(std::remove_if(registry.begin(), registry.end(),
                                   [](const std::weak_ptr<PhysicalDatabase> &entry) {
@@ -292,6 +295,8 @@ std::shared_ptr<PhysicalDatabase> OpenPhysical(const QString &filePath, const QS
         }
     }
 
+    // A new database may be made on a worker while the program opens others.
+    const std::lock_guard lock(RegistryMutex());
     const QByteArray digest = KeyDigest(password);
     dev_t device = 0;
     ino_t inode = 0;
@@ -301,7 +306,6 @@ std::shared_ptr<PhysicalDatabase> OpenPhysical(const QString &filePath, const QS
             error = QStringLiteral("the database file cannot be read");
             return {};
         }
-        const std::lock_guard lock(RegistryMutex());
         PruneRegistry();
         for (const auto &entry : Registry()) {
             const auto physical = entry.lock();
@@ -353,7 +357,6 @@ std::shared_ptr<PhysicalDatabase> OpenPhysical(const QString &filePath, const QS
     physical->keyDigest = digest;
     physical->device = device;
     physical->inode = inode;
-    const std::lock_guard lock(RegistryMutex());
     Registry().push_back(physical);
     return physical;
 }

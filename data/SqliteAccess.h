@@ -51,11 +51,10 @@ struct StatementDeleter
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 // Every physical handle opened and still alive.
-// The open files, shared by the connections on them. Work off the UI thread opens connections
-// too: the list is read and changed only while RegistryMutex is held.
 std::vector<std::weak_ptr<PhysicalDatabase>> &Registry();
-std::mutex &RegistryMutex();
 void PruneRegistry();
+// Held while the registry is read or changed (recursively).
+std::recursive_mutex &RegistryMutex();
 QString ErrorText(sqlite3 *db);
 QString QuoteIdentifier(const QString &name);
 Statement Prepare(sqlite3 *db, const QString &sql, QString &error);

@@ -15,7 +15,15 @@ namespace {
 // row" explicitly stops that.
 void ForgetCurrentRow(QAbstractItemView *list)
 {
+    list->clearSelection();
     list->setCurrentIndex(QModelIndex());
+}
+
+void SetWhenChanged(QListWidgetItem *item, int role, const QString &text)
+{
+    const QVariant shown = item->data(role);
+    if (!shown.isValid() || shown.toString() != text)
+        item->setData(role, text);
 }
 
 // Appends one row per record with the named columns as texts, then closes the recordset.
@@ -42,32 +50,58 @@ void FillRows(QTreeWidget *list, Recordset &recordset, const QStringList &column
 
 } // namespace
 
-void RebuildTableList(QListWidget *tableList, const FloorTables &floor, const QColor &textColour)
+void UpdateTableList(QListWidget *tableList, const FloorTables &floor, const QColor &textColour)
 {
     const QSignalBlocker blocker(tableList);
-    tableList->clear();
-    for (const FloorTable &table : floor.tables) {
-        auto *item = new QListWidgetItem(table.number);
-        item->setData(tableListStatusRole, table.readStatus);
-        item->setData(tableListTimeRole, table.start);
-        item->setForeground(textColour);
-        item->setData(tableListPictureRole, table.picture);
-        if (table.picture != noTablePicture)
-            item->setIcon(TableStatusIcon(table.picture));
-        tableList->addItem(item);
+    const int count = int(floor.tables.size());
+    while (tableList->count() > count)
+        delete tableList->takeItem(tableList->count() - 1);
+    const QBrush foreground(textColour);
+    for (int row = 0; row < count; ++row) {
+        const FloorTable &table = floor.tables.at(row);
+        QListWidgetItem *item = tableList->item(row);
+        if (!item) {
+            item = new QListWidgetItem;
+            tableList->addItem(item);
+        }
+        if (item->text() != table.number)
+            item->setText(table.number);
+        SetWhenChanged(item, tableListStatusRole, table.readStatus);
+        SetWhenChanged(item, tableListTimeRole, table.start);
+        if (item->foreground() != foreground)
+            item->setForeground(foreground);
+        const QVariant picture = item->data(tableListPictureRole);
+        if (!picture.isValid() || picture.toInt() != table.picture) {
+            item->setData(tableListPictureRole, table.picture);
+            item->setIcon(table.picture != noTablePicture ? TableStatusIcon(table.picture)
+                                                          : QIcon());
+        }
     }
     ForgetCurrentRow(tableList);
 }
 
-void RebuildSeatList(QTreeWidget *seatList, const FloorTables &floor)
+void UpdateSeatList(QTreeWidget *seatList, const FloorTables &floor)
 {
     const QSignalBlocker blocker(seatList);
-    seatList->clear();
-    QList<QTreeWidgetItem *> rows;
-    for (const FloorTable &table : floor.tables)
-        rows.append(new QTreeWidgetItem({table.id, table.number, table.status, table.serial,
-                                         table.start, table.seats, table.deposit, table.amount}));
-    seatList->addTopLevelItems(rows);
+    const int count = int(floor.tables.size());
+    while (seatList->topLevelItemCount() > count)
+        delete seatList->takeTopLevelItem(seatList->topLevelItemCount() - 1);
+    QList<QTreeWidgetItem *> added;
+    for (int row = 0; row < count; ++row) {
+        const FloorTable &table = floor.tables.at(row);
+        const QString texts[] = {table.id,    table.number, table.status,  table.serial,
+                                 table.start, table.seats,  table.deposit, table.amount};
+        QTreeWidgetItem *item = seatList->topLevelItem(row);
+        if (!item) {
+            added.append(new QTreeWidgetItem(QStringList(std::begin(texts), std::end(texts))));
+            continue;
+        }
+        for (int column = 0; column < int(std::size(texts)); ++column) {
+            if (item->text(column) != texts[column])
+                item->setText(column, texts[column]);
+        }
+    }
+    seatList->addTopLevelItems(added);
     ForgetCurrentRow(seatList);
 }
 

@@ -3,14 +3,13 @@
 #include "ui_LoginWindow.h"
 
 #include "data/Configuration.h"
-#include "data/DatabaseCheck.h"
-#include "data/SearchIndexes.h"
 #include "data/SignedInUser.h"
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/PasswordNoticeWindow.h"
 #include "frontofhouse/VersionCheck.h"
 #include "office/SignIn.h"
 #include "platform/BackgroundWork.h"
+#include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
 #include "platform/SingleInstance.h"
@@ -73,18 +72,12 @@ void LoginWindow::LoginWindowCreated()
 
     EnsureSingleInstance(InstanceEventName(), true);
 
-    // A damaged file must not pass for a wrong password later: it is checked here, only read.
-    if (!数据库连接1.Connect(DatabaseFilePath(), configuration.databasePassword)
-        || !DatabaseIsIntact(数据库连接1)) {
-        数据库连接1.Close();
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error, {}, this);
-        EndProgram();
-        return;
-    }
-    // A file of an older version gains the search indexes here, once.
-    AddSearchIndexes(数据库连接1);
+    // The file is opened and checked whole while the cashier types, and signing in waits for
+    // the result: a damaged file must not pass for a wrong password later.
+    StartDatabaseCheck();
 
-    ui->组合框_帐户->addItems(RememberedAccounts(ConfigurationIniPath()));
+    // Configuration.ini is created once the check has passed; until then it is only read.
+    ui->组合框_帐户->addItems(ReadIniSections(ConfigurationIniPath()));
     ui->组合框_帐户->setCurrentIndex(ui->组合框_帐户->count() > 0 ? 0 : -1);
 
     LoadRememberedLogin();
@@ -122,6 +115,11 @@ void LoginWindow::SubmitLogin()
     const QString password = ui->口令编辑框->text();
     if (password.isEmpty()) {
         ShowMessage(QStringLiteral("请输入密码"), 0, {}, this);
+        return;
+    }
+
+    if (!DatabaseCheckDone()) {
+        WaitForDatabaseCheck();
         return;
     }
 

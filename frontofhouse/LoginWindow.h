@@ -3,6 +3,7 @@
 #include "data/Database.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -26,6 +27,15 @@ public:
     // Name of the single-instance guard.
     static QString InstanceEventName();
 
+    // Work that readies the database file (a first start makes it) before the next window's
+    // check of the file; it runs on that check's worker thread.
+    static void PrepareDatabaseFirst(std::function<void()> work);
+    // Runs that work at once on the calling thread, when there is one (tests of the start).
+    static void RunDatabasePreparation();
+
+    // Whether the start-up check of the database file has passed.
+    bool DatabaseCheckDone() const { return databaseCheck == DatabaseCheckState::Passed; }
+
 public slots:
     void LoadRememberedLogin();
     void ClearRememberedLogin();
@@ -38,6 +48,8 @@ public slots:
 signals:
     // The version check has written the label or the link.
     void VersionChecked();
+    // The start-up check of the database file has passed (a failure ends the program).
+    void DatabaseChecked();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -50,10 +62,17 @@ private:
     void VersionCheckThread();
     void ShowVersionNotice(const VersionNotice &notice);
     QString ConfigurationIniPath() const;
+    void StartDatabaseCheck();
+    void DatabaseCheckEnded(bool intact);
+    void WaitForDatabaseCheck();
+    void RefuseDamagedDatabase();
 
     std::unique_ptr<Ui::LoginWindow> ui;
     DatabaseConnection 数据库连接1;
     quint8 loginFailureCount = 0;
     float remoteVersion = 0;
     QString localVersion;
+    enum class DatabaseCheckState { Running, Passed, Failed };
+    DatabaseCheckState databaseCheck = DatabaseCheckState::Running;
+    bool signInWaiting = false;
 };

@@ -184,6 +184,8 @@ private:
     QPoint tableListMenuPosition;
     // Keeps a refresh from starting again while its connection message waits.
     bool floorRefreshing = false;
+    // Whether the last fill of the seat list could read 桌台.
+    bool seatListRead = false;
     // One report per matching second: the second of the last attempt, and a guard while a
     // send or its message is under way.
     QDateTime lastOwnerReportSecond;

@@ -61,9 +61,10 @@ void MainWindow::RefreshTableListAndTimeouts()
     const FloorTables floor
         = WatchFloorTables(sharedDatabase.数据库连接1, CurrentDateTime(),
                            TimeLimitMinutes(currentSettings.diningTimeLimitHours));
-    RebuildTableList(ui->房间列表框1, floor,
-                     TableTextColourFromText(currentSettings.tableTextColour));
-    RebuildSeatList(ui->隐藏座号列表框, floor);
+    UpdateTableList(ui->房间列表框1, floor,
+                    TableTextColourFromText(currentSettings.tableTextColour));
+    UpdateSeatList(ui->隐藏座号列表框, floor);
+    seatListRead = floor.read;
     const QStringList &timedOut = floor.timedOut;
     // Without a timed-out table the message area keeps its last text.
     if (timedOut.isEmpty())
@@ -76,7 +77,8 @@ void MainWindow::RefreshTableListAndTimeouts()
 bool MainWindow::FillSeatList()
 {
     const FloorTables floor = ReadFloorTables(sharedDatabase.数据库连接1);
-    RebuildSeatList(ui->隐藏座号列表框, floor);
+    UpdateSeatList(ui->隐藏座号列表框, floor);
+    seatListRead = floor.read;
     return floor.read;
 }
 

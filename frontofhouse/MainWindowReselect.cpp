@@ -26,10 +26,11 @@ int SeatRowOfTable(const QTreeWidget *seats, const QString &tableId)
 
 void MainWindow::ShowSelectedTableAgain()
 {
-    // The time-out watch of the reload may have changed statuses after the seats were read.
-    // A floor that cannot be read says nothing of the selected table: the panel stays.
+    // Every caller has just filled the seat list (ReloadSeatList or the time-out watch, which
+    // fills it with the statuses it wrote). A floor that could not be read says nothing of the
+    // selected table: the panel stays.
     const QString tableId = floorSelection.selectedTableId;
-    if (!FillSeatList() || tableId.isEmpty())
+    if (!seatListRead || tableId.isEmpty())
         return;
     const int row = SeatRowOfTable(ui->隐藏座号列表框, tableId);
     if (row < 0) {

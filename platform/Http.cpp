@@ -2,8 +2,6 @@
 
 #include "platform/PlatformLog.h"
 
-#include <QFile>
-#include <QMutex>
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -39,45 +37,7 @@ struct EasyCleanup
     void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
 };
 
-QMutex &ProbeMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-std::function<bool()> &OnlineProbe()
-{
-    static std::function<bool()> probe;
-    return probe;
-}
-
-bool HasDefaultRoute()
-{
-    QFile routes(QStringLiteral("/proc/net/route"));
-    if (!routes.open(QIODevice::ReadOnly))
-        return false;
-    return HasDefaultRouteIn(routes.readAll());
-}
-
 } // namespace
-
-bool HasDefaultRouteIn(const QByteArray &routeTable)
-{
-    const QList<QByteArray> lines = routeTable.split('\n');
-    // The first line holds the column titles:
-    // Iface Destination Gateway Flags RefCnt Use Metric Mask ...
-    for (qsizetype line = 1; line < lines.size(); ++line) {
-        const QList<QByteArray> fields = lines[line].simplified().split(' ');
-        if (fields.size() < 8)
-            continue;
-        bool ok = false;
-        const uint flags = fields[3].toUInt(&ok, 16);
-        // A default route (destination and mask 0.0.0.0) on an interface that is up.
-        if (ok && (flags & 0x1) && fields[1] == "00000000" && fields[7] == "00000000")
-            return true;
-    }
-    return false;
-}
 
 HttpResult HttpGet(const QString &url, int timeoutMs, qint64 maxBytes, std::stop_token stop)
 {
@@ -125,20 +85,4 @@ HttpResult HttpGet(const QString &url, int timeoutMs, qint64 maxBytes, std::stop
         return {};
     }
     return {true, download.body};
-}
-
-bool IsOnline()
-{
-    std::function<bool()> probe;
-    {
-        QMutexLocker lock(&ProbeMutex());
-        probe = OnlineProbe();
-    }
-    return probe ? probe() : HasDefaultRoute();
-}
-
-void SetOnlineProbe(std::function<bool()> probe)
-{
-    QMutexLocker lock(&ProbeMutex());
-    OnlineProbe() = std::move(probe);
 }

@@ -1,28 +1,11 @@
 #include "platform/Sounds.h"
 
-#include <QApplication>
-#include <QHash>
-#include <QSoundEffect>
-#include <QUrl>
+#include "platform/Modules.h"
 
 namespace {
 
 std::function<void(StoredSound)> playedHook;
 bool soundOutputEnabled = true;
-
-QSoundEffect *EffectFor(StoredSound sound)
-{
-    // One effect per sound, kept for the life of the program so that playing it again does
-    // not load the file again.
-    static QHash<int, QSoundEffect *> effects;
-    QSoundEffect *&effect = effects[int(sound)];
-    if (!effect) {
-        effect = new QSoundEffect(qApp);
-        effect->setSource(QUrl(QStringLiteral("qrc") + StoredSoundPath(sound)));
-        effect->setLoopCount(1);
-    }
-    return effect;
-}
 
 } // namespace
 
@@ -45,8 +28,11 @@ void PlayStoredSound(StoredSound sound)
 {
     if (playedHook)
         playedHook(sound);
-    if (soundOutputEnabled)
-        EffectFor(sound)->play();
+    if (!soundOutputEnabled)
+        return;
+    // Qt Multimedia is opened with the first sound.
+    if (const SoundModule *module = LoadSoundModule())
+        module->playSoundFile(StoredSoundPath(sound));
 }
 
 void SetSoundPlayedHook(std::function<void(StoredSound)> hook)

@@ -52,10 +52,11 @@ FloorTables WatchFloorTables(DatabaseConnection &connection, const QDateTime &no
 
     QVector<int> written; // rows whose status the watch changed
     bool writesRan = transaction.IsActive();
+    const ElapsedMinutesAt elapsedMinutes(now);
     for (int row = 0; row < floor.tables.size(); ++row) {
         FloorTable &table = floor.tables[row];
         const WatchedTable watched
-            = WatchTable(table.readStatus, ElapsedMinutes(table.start, now), limitMinutes);
+            = WatchTable(table.readStatus, elapsedMinutes(table.start), limitMinutes);
         table.picture = watched.picture;
         if (watched.listed)
             floor.timedOut.append(table.number);

@@ -10,6 +10,24 @@
 // that is no DateTimeText (the empty start of a vacant table, for instance) counts as 0.
 qint64 ElapsedMinutes(const QString &startText, const QDateTime &now);
 
+// ElapsedMinutes for many start times at one moment, as the floor's refresh measures every
+// table: now's local time is taken once and each start's fields are compared with it by
+// arithmetic, without converting the start to UTC. Only a start from before the last change
+// of the zone's UTC offset (summer time), or near it, is converted on its own. The same
+// results as ElapsedMinutes.
+class ElapsedMinutesAt
+{
+public:
+    explicit ElapsedMinutesAt(const QDateTime &now);
+    qint64 operator()(const QString &startText) const;
+
+private:
+    QDateTime now;
+    qint64 nowLocalSeconds = 0; // now's local date and time as a count of seconds
+    // Starts at or after this count share now's UTC offset.
+    qint64 sameOffsetFrom = 0;
+};
+
 // The dining time limit in minutes from the hours of the settings; empty or non-numeric
 // hours are 0.
 double TimeLimitMinutes(const QString &limitHoursText);

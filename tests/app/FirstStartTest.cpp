@@ -6,6 +6,7 @@
 #include "data/Configuration.h"
 #include "data/Database.h"
 #include "data/NewDatabase.h"
+#include "frontofhouse/LoginWindow.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
@@ -52,6 +53,8 @@ protected:
 TEST_F(FirstStartTest, a_missing_database_is_not_replaced_when_setup_ini_existed)
 {
     ASSERT_TRUE(PrepareRunFolder());
+    // The sign-in window makes the new database on its worker; here it is made at once.
+    LoginWindow::RunDatabasePreparation();
     EXPECT_EQ(Contents(), QStringList{QStringLiteral("setup.ini")});
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the sign-in window reports it";
 }
@@ -68,6 +71,8 @@ TEST_F(FirstStartTest, a_first_start_cut_short_is_finished_with_the_key_of_setup
     }
 
     ASSERT_TRUE(PrepareRunFolder());
+    // The sign-in window makes the new database on its worker; here it is made at once.
+    LoginWindow::RunDatabasePreparation();
 
     EXPECT_EQ(Contents(),
               QStringList({QStringLiteral("Data"), QStringLiteral("Data/data.mdb"),
@@ -94,6 +99,8 @@ TEST_F(FirstStartTest, a_whole_database_drops_the_mark_of_a_cut_short_start_and_
         database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
 
     ASSERT_TRUE(PrepareRunFolder());
+    // The sign-in window makes the new database on its worker; here it is made at once.
+    LoginWindow::RunDatabasePreparation();
 
     EXPECT_FALSE(NewDatabaseBegun(database));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -235,8 +235,8 @@ TEST_F(BillViewer, a_long_report_shows_as_a_list_and_prints_whole)
     EXPECT_EQ(file.count("<tr>"), bills + 2);
 
     const QString pdf = run.File(QStringLiteral("out.pdf"));
-    window->ReportView()->Printer().setOutputFormat(QPrinter::PdfFormat);
-    window->ReportView()->Printer().setOutputFileName(pdf);
+    window->ReportView()->Printer()->setOutputFormat(QPrinter::PdfFormat);
+    window->ReportView()->Printer()->setOutputFileName(pdf);
     dialogs.QueueModal([](QDialog *dialog) {
         return int(qobject_cast<QPrintDialog *>(dialog) ? QDialog::Accepted : QDialog::Rejected);
     });

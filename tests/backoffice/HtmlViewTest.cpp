@@ -85,8 +85,8 @@ TEST_F(HtmlViewTest, print_sends_the_page_to_the_printer_once_the_dialog_is_acce
     Write(QStringLiteral("a.htm"), QStringLiteral("<h2>库存报警汇总表</h2>"));
     view.SetAddress(run.File(QStringLiteral("a.htm")));
     const QString pdf = run.File(QStringLiteral("out.pdf"));
-    view.Printer().setOutputFormat(QPrinter::PdfFormat);
-    view.Printer().setOutputFileName(pdf);
+    view.Printer()->setOutputFormat(QPrinter::PdfFormat);
+    view.Printer()->setOutputFileName(pdf);
 
     // Cancelled: nothing printed.
     bool sawPrintDialog = false;

@@ -72,7 +72,13 @@ protected:
         window = new LoginWindow;
         // Made before the event loop runs, so the version check's result cannot pass unseen.
         versionChecked = std::make_unique<QSignalSpy>(window.data(), &LoginWindow::VersionChecked);
-        window->show();
+        // Signing in waits for the start-up check of the file, and the tests sign in at once.
+        // Waited for before the window shows, so that no focus change reaches its boxes.
+        const QPointer<LoginWindow> opened = window;
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return !opened || opened->DatabaseCheckDone() || programEnds > 0; }, 15000));
+        if (opened)
+            opened->show();
         return window;
     }
 

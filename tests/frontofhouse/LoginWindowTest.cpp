@@ -207,3 +207,73 @@ TEST_F(LoginWindowTest, both_links_show_the_default_password_only_while_the_acco
         CloseWindows();
     }
 }
+
+// A page of the bills damaged: the file opens and the account table reads, so only the check
+// of the whole file finds it. A sign-in asked for while the check runs waits for it and is
+// refused with the connection failure; the file stays as it was.
+TEST_F(LoginWindowTest, sign_in_waits_for_the_file_check_and_a_damaged_page_refuses_it)
+{
+    const QString path = DatabaseFilePath();
+    qint64 offset = 0;
+    {
+        DatabaseConnection connection;
+        ASSERT_TRUE(connection.Connect(path, configuration.databasePassword));
+        Recordset rows;
+        rows.Bind(&connection);
+        ASSERT_TRUE(
+            rows.Open(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '账单'")));
+        const qint64 page = rows.ReadWhole(QStringLiteral("rootpage"));
+        ASSERT_TRUE(rows.Open(QStringLiteral("PRAGMA cipher_page_size")));
+        const qint64 pageSize = rows.ReadWhole(rows.ColumnNames().value(0));
+        offset = (page - 1) * pageSize + pageSize / 2;
+        rows.Close();
+        connection.Close();
+        DatabaseConnection::ClosePhysicalFile(path);
+    }
+    QByteArray bytes;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        bytes = file.readAll();
+        ASSERT_GT(bytes.size(), offset + 1);
+        bytes[offset] = char(bytes[offset] ^ 0x5A);
+        bytes[offset + 1] = char(bytes[offset + 1] ^ 0xA5);
+        file.seek(0);
+        file.write(bytes);
+    }
+
+    window = new LoginWindow;
+    // The check's result arrives through the event loop, which has not run yet.
+    EXPECT_FALSE(window->DatabaseCheckDone());
+    TypeLogin(QStringLiteral("admin"), QStringLiteral("admin123"));
+    window->SubmitLogin();
+    EXPECT_EQ(MainWindow::Instance(), nullptr);
+    EXPECT_FALSE(Unit<QPushButton>("登录按钮")->isEnabled());
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return programEnds > 0; }, 15000));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(MainWindow::Instance(), nullptr);
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages().first().text, QStringLiteral("数据库连接失败"));
+    EXPECT_EQ(dialogs.Messages().first().style, 16);
+    EXPECT_FALSE(window->DatabaseCheckDone());
+    EXPECT_FALSE(QFile::exists(run.File(QStringLiteral("Configuration.ini"))));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
+TEST_F(LoginWindowTest, sign_in_asked_during_the_file_check_goes_on_once_it_passes)
+{
+    window = new LoginWindow;
+    EXPECT_FALSE(window->DatabaseCheckDone());
+    TypeLogin(QStringLiteral("admin"), QStringLiteral("admin123"));
+    window->SubmitLogin();
+    EXPECT_EQ(MainWindow::Instance(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return MainWindow::Instance() != nullptr; }, 15000));
+    EXPECT_TRUE(window->DatabaseCheckDone());
+    EXPECT_TRUE(Unit<QPushButton>("登录按钮")->isEnabled());
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+    EXPECT_EQ(programEnds, 0);
+}

@@ -1,4 +1,5 @@
 #include "platform/BackgroundWork.h"
+#include "platform/Modules.h"
 #include "platform/PasswordStars.h"
 #include "platform/Resources.h"
 #include "platform/Sounds.h"
@@ -16,6 +17,9 @@ int main(int argc, char **argv)
     UseChineseLocale();
     QApplication app(argc, argv);
     InitialiseResources();
+    // The modules (HTTP and mail, printing, sound) are in the build folder, not beside the
+    // test program.
+    AddModuleFolder(QStringLiteral(BUFFET_MODULE_DIR));
     UsePasswordStars();
     SetSoundOutputEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
