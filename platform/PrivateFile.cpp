@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,14 +50,14 @@ void SyncFolderOf(const QString &path)
 bool WritePrivateFile(const QString &path, const QByteArray &bytes)
 {
     const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = target + ".new";
-    const int fd = ::open(temporary.constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // mkostemp makes a new file of a fresh name, exclusively: nothing planted beside the file can
+    // be followed or reused, and two writers of the same file never share a temporary.
+    QByteArray temporary = target + ".new.XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         qCWarning(lcPlatform) << "file" << path << "cannot be written:" << SystemError();
         return false;
     }
-    // A file left from an earlier try may have had other rights.
     const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const QString error = written ? QString() : SystemError();
     ::close(fd);
