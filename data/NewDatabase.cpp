@@ -2,6 +2,7 @@
 
 #include "data/DataLog.h"
 #include "data/Database.h"
+#include "data/FileMoves.h"
 #include "data/PasswordHash.h"
 #include "data/SearchIndexes.h"
 
@@ -289,38 +290,6 @@ bool MakeOwnerOnlyFolder(const QString &folder)
     return false;
 }
 
-// Makes a rename in the folder last through a power cut.
-bool SyncFolder(const QString &folder)
-{
-    const int fd
-        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// Renames without replacing: a file that appeared at the target meanwhile stays untouched.
-bool MoveIntoPlace(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
-        == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without that kind of rename: a hard link never replaces either.
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
-        return true;
-    }
-    if (errno == EEXIST || QFileInfo::exists(to))
-        return false;
-    return ::rename(source.constData(), target.constData()) == 0;
-}
-
 // The file the new database is written into before it moves into place.
 QString PartPath(const QString &filePath)
 {
@@ -400,7 +369,7 @@ bool CreateNewDatabase(const QString &filePath, const QString &password,
         }
     }
     DatabaseConnection::ClosePhysicalFile(part);
-    if (created && !MoveIntoPlace(part, filePath)) {
+    if (created && !RenameWithoutReplacing(part, filePath)) {
         qCWarning(lcData) << "a new database cannot be moved to" << filePath << ":"
                           << SystemError(errno);
         created = false;

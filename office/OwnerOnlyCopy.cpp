@@ -202,22 +202,6 @@ bool FlushAndClose(FileDescriptor &file, const QString &path, FileError &error)
     return true;
 }
 
-bool RenameWithoutReplacing(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
-        == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without that kind of rename: a hard link never replaces either.
-    if (::link(source.constData(), target.constData()) != 0)
-        return false;
-    ::unlink(source.constData());
-    return true;
-}
-
 bool PrepareOwnerOnlyFolder(const QString &folder, QString &realFolder, FileError &error)
 {
     const QByteArray name = QFile::encodeName(folder);
@@ -281,14 +265,4 @@ bool PrepareOwnerOnlyFolder(const QString &folder, QString &realFolder, FileErro
         return false;
     }
     return true;
-}
-
-void SyncFolder(const QString &folder)
-{
-    const int fd
-        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }

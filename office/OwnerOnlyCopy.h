@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FileMoves.h"
+
 #include <QString>
 
 #include <stop_token>
@@ -74,13 +76,7 @@ bool CopyBytes(int from, int to, qint64 limit, qint64 &copied, const std::stop_t
 // Flushes a file to the disk and closes it.
 bool FlushAndClose(FileDescriptor &file, const QString &path, FileError &error);
 
-// Renames a file without replacing: false (errno EEXIST) when the target exists.
-bool RenameWithoutReplacing(const QString &from, const QString &to);
-
 // Makes the folder for files only its owner reads: creates it (mode 0700) when missing, makes an
 // existing one owner-only. A symbolic link to a folder this account owns is followed. Gives the
 // folder's real path, in which a file renamed into place never crosses file systems.
 bool PrepareOwnerOnlyFolder(const QString &folder, QString &realFolder, FileError &error);
-
-// Flushes a folder's entries (a new or renamed file) to the disk.
-void SyncFolder(const QString &folder);

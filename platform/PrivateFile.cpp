@@ -1,5 +1,6 @@
 #include "platform/PrivateFile.h"
 
+#include "data/FileMoves.h"
 #include "platform/PlatformLog.h"
 
 #include <QFile>
@@ -35,16 +36,6 @@ bool WriteAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-void SyncFolderOf(const QString &path)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 bool WritePrivateFile(const QString &path, const QByteArray &bytes)
@@ -67,7 +58,7 @@ bool WritePrivateFile(const QString &path, const QByteArray &bytes)
         ::unlink(temporary.constData());
         return false;
     }
-    SyncFolderOf(path);
+    SyncFolder(QFileInfo(path).absolutePath());
     return true;
 }
 
