@@ -91,11 +91,16 @@ SetupIniRead ReadSetupIni()
         return read;
     }
 
-    for (const SetupKey &key : SetupKeys()) {
-        // Two readings with different fallbacks tell a missing key from any value it may hold.
-        const QString value = read.isNew ? QString() : ReadIniValue(path, section, key.name);
-        const bool present
-            = !read.isNew && ReadIniValue(path, section, key.name, QStringLiteral("?")) == value;
+    QStringList names;
+    for (const SetupKey &key : SetupKeys())
+        names << key.name;
+    const QList<std::optional<QString>> values = read.isNew
+        ? QList<std::optional<QString>>(names.size())
+        : ReadIniValues(path, section, names);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const SetupKey &key = SetupKeys()[size_t(i)];
+        const bool present = values[i].has_value();
+        const QString value = values[i].value_or(QString());
         if (present && HasControlCharacter(value)) {
             read.refusal = Refusal(
                 QStringLiteral("setup.ini 中“%1”的值含有控制字符，请改正后再启动。").arg(key.name));

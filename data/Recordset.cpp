@@ -239,8 +239,12 @@ QStringList Recordset::ColumnNames() const
 
 int Recordset::ColumnIndex(const QString &column) const
 {
+    // Case folding keeps the length of UTF-16 text, so names of another length never match;
+    // the same spelling matches without folding.
     for (int i = 0; i < int(columns.size()); ++i) {
-        if (columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+        const QString &name = columns.at(i);
+        if (name.size() == column.size()
+            && (name == column || name.compare(column, Qt::CaseInsensitive) == 0))
             return i;
     }
     return -1;

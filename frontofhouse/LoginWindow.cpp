@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -129,6 +130,10 @@ void LoginWindow::SubmitLogin()
         RememberLogin(ConfigurationIniPath(), account, password, ui->选择框1->isChecked(),
                       configuration.rememberedPasswordKey);
         hide();
+        // The sign-in window is not shown again: its background picture is let go, with the
+        // copy that loading it left in the picture cache.
+        ui->图片框1->clear();
+        QPixmapCache::clear();
         auto *mainWindow = new MainWindow;
         mainWindow->show();
         return;

@@ -69,7 +69,11 @@ void MainWindow::RefreshTableListAndTimeouts()
     // Without a timed-out table the message area keeps its last text.
     if (timedOut.isEmpty())
         return;
-    ui->消息提示编辑框->setPlainText(TimeoutMessage(timedOut));
+    // The same tables a minute later leave the text, its layout and its scroll position as
+    // they are.
+    const QString message = TimeoutMessage(timedOut);
+    if (ui->消息提示编辑框->toPlainText() != message)
+        ui->消息提示编辑框->setPlainText(message);
     if (IsTrueText(currentSettings.timeoutAlarmEnabled))
         SoundTimeoutAlarm();
 }

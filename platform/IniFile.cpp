@@ -133,6 +133,23 @@ QString ReadIniValue(const QString &filePath, const QString &section, const QStr
     return entry < 0 ? fallback : lines[entry].value;
 }
 
+QList<std::optional<QString>> ReadIniValues(const QString &filePath, const QString &section,
+                                            const QStringList &keys)
+{
+    QList<std::optional<QString>> values(keys.size());
+    const QVector<IniLine> lines = ReadLines(filePath);
+    qsizetype end = 0;
+    const qsizetype start = FindSection(lines, section, end);
+    if (start < 0)
+        return values;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const qsizetype entry = FindEntry(lines, start + 1, end, keys[i]);
+        if (entry >= 0)
+            values[i] = lines[entry].value;
+    }
+    return values;
+}
+
 bool WriteIniValue(const QString &filePath, const QString &section, const QString &key,
                    const QString &value)
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // INI files in GBK without a byte-order mark, read and written the way the Windows profile
 // functions do: sections and keys keep their order, a write changes one value in place and
@@ -14,6 +15,12 @@
 // read without surrounding blanks.
 QString ReadIniValue(const QString &filePath, const QString &section, const QString &key,
                      const QString &fallback = {});
+
+// The values of several keys of one section, from one reading of the file, in the order of
+// `keys`: an empty optional for a key (or section) the file does not hold, as ReadIniValue
+// would answer its fallback.
+QList<std::optional<QString>> ReadIniValues(const QString &filePath, const QString &section,
+                                            const QStringList &keys);
 
 // Creates the file (and section) when missing. Returns false when the file cannot be written.
 bool WriteIniValue(const QString &filePath, const QString &section, const QString &key,

@@ -386,6 +386,11 @@ TEST_F(DatabaseLayer, column_names_match_in_any_letter_case)
     ASSERT_TRUE(recordset.WriteField(QStringLiteral("mIxEd"), QStringLiteral("y")));
     ASSERT_TRUE(recordset.Save());
     EXPECT_EQ(StoredText(QStringLiteral("Mixed"), 1), QStringLiteral("y"));
+
+    // Of two names that differ in case only, the first one answers, even to the other spelling.
+    ASSERT_TRUE(recordset.Open(QStringLiteral("SELECT 1 AS ab, 2 AS AB, 3 AS abc")));
+    EXPECT_EQ(recordset.ReadText(QStringLiteral("AB")), QStringLiteral("1"));
+    EXPECT_EQ(recordset.ReadText(QStringLiteral("aBc")), QStringLiteral("3"));
 }
 
 TEST_F(DatabaseLayer, parameters_bind_by_their_kind)

@@ -90,6 +90,30 @@ TEST_F(IniFileTest, sections_and_keys_match_without_regard_to_case_and_blanks)
               QStringList({QStringLiteral("Setup"), QStringLiteral("other")}));
 }
 
+TEST_F(IniFileTest, several_keys_read_at_once_answer_as_each_read_alone)
+{
+    WriteBytes("[Setup]\r\nVersion = 1.6 \r\nempty=\r\nversion=2\r\n[other]\r\nlost=9\r\n");
+    const QStringList keys{QStringLiteral("VERSION"), QStringLiteral("Empty"),
+                           QStringLiteral("lost"), QStringLiteral("missing")};
+    const QList<std::optional<QString>> values
+        = ReadIniValues(Path(), QStringLiteral("setup"), keys);
+    ASSERT_EQ(values.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i].toStdString());
+        const QString alone = Read("setup", keys[i].toUtf8().constData());
+        EXPECT_EQ(values[i].value_or(QStringLiteral("<none>")), alone);
+    }
+    EXPECT_EQ(values[0], std::optional<QString>(QStringLiteral("1.6"))); // the first entry
+    EXPECT_EQ(values[1], std::optional<QString>(QString())); // present, empty
+    EXPECT_FALSE(values[2].has_value()); // in another section
+    EXPECT_FALSE(values[3].has_value());
+    for (const auto &value : ReadIniValues(Path(), QStringLiteral("nosuch"), keys))
+        EXPECT_FALSE(value.has_value());
+    for (const auto &value :
+         ReadIniValues(folder.filePath(QStringLiteral("none.ini")), QStringLiteral("setup"), keys))
+        EXPECT_FALSE(value.has_value());
+}
+
 TEST_F(IniFileTest, a_missing_file_reads_empty_and_is_created_on_write)
 {
     const QString path = folder.filePath(QStringLiteral("update/Version.ini"));
