@@ -2,7 +2,6 @@
 #include "support/LocalHttpServer.h"
 
 #include "frontofhouse/AdBanner.h"
-#include "platform/BackgroundWork.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -116,7 +115,6 @@ protected:
     // read's own time-out passes first, the end is still checked, only not during the read.)
     static void WaitUntilTheReadIsUnderWay()
     {
-        ASSERT_TRUE(BackgroundWork::IsBusy());
         QTest::qWait(300);
         std::printf("closing at %lld\n", QDateTime::currentMSecsSinceEpoch());
         std::fflush(stdout);

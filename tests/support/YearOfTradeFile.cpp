@@ -31,7 +31,8 @@ QString YearOfTradeTemplate(const YearOfTradeSize &size)
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QString build = QString::number(program.lastModified().toMSecsSinceEpoch());
-    const QString prefix = program.fileName() + QStringLiteral("-year-");
+    // Not under the program's own prefix: the run folders' templates clear theirs of older builds.
+    const QString prefix = QStringLiteral("year-") + program.fileName() + QLatin1Char('-');
     const QDir folder(QStringLiteral(BUFFET_TEST_TEMPLATE_DIR));
     const QString path = folder.filePath(prefix + build + QLatin1Char('-') + SizeKey(size)
                                          + QStringLiteral(".db"));
@@ -67,8 +68,10 @@ QString CreateYearOfTradeDatabase(const YearOfTradeSize &size)
     if (source.isEmpty())
         return {};
     QFile::remove(path);
-    if (!QFile::copy(source, path)) {
-        ADD_FAILURE() << "the year-sized database could not be copied";
+    QFile year(source);
+    if (!year.copy(path)) {
+        ADD_FAILURE() << "the year-sized database could not be copied: "
+                      << year.errorString().toStdString();
         return {};
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
