@@ -106,6 +106,8 @@ public:
 private:
     friend class Recordset;
     sqlite3 *Handle() const;
+    // The handle for running sql, with lastError cleared; nullptr (logged) when closed.
+    sqlite3 *HandleFor(const QString &sql);
 
     std::shared_ptr<PhysicalDatabase> physical;
     std::shared_ptr<int> alive = std::make_shared<int>(0); // lets recordsets detect our end

@@ -57,15 +57,22 @@ sqlite3 *DatabaseConnection::Handle() const
     return IsOpen() ? physical->db : nullptr;
 }
 
-bool DatabaseConnection::Execute(const QString &sql, const QVariantList &parameters)
+sqlite3 *DatabaseConnection::HandleFor(const QString &sql)
 {
     lastError.clear();
     sqlite3 *db = Handle();
     if (!db) {
         lastError = QStringLiteral("the connection is closed");
         qCWarning(lcData).noquote() << "statement not run:" << lastError << "|" << sql;
-        return false;
     }
+    return db;
+}
+
+bool DatabaseConnection::Execute(const QString &sql, const QVariantList &parameters)
+{
+    sqlite3 *db = HandleFor(sql);
+    if (!db)
+        return false;
     int changes = 0;
     qint64 insertId = 0;
     if (!Run(db, sql, parameters, lastError, &changes, &insertId)) {
@@ -81,13 +88,9 @@ bool DatabaseConnection::Execute(const QString &sql, const QVariantList &paramet
 bool DatabaseConnection::ForEachRow(const QString &sql, const QVariantList &parameters,
                                     const std::function<bool(const RawRow &)> &onRow)
 {
-    lastError.clear();
-    sqlite3 *db = Handle();
-    if (!db) {
-        lastError = QStringLiteral("the connection is closed");
-        qCWarning(lcData).noquote() << "statement not run:" << lastError << "|" << sql;
+    sqlite3 *db = HandleFor(sql);
+    if (!db)
         return false;
-    }
     const Statement statement = Prepare(db, sql, lastError);
     if (!statement || !BindAll(db, statement.get(), parameters, lastError)) {
         qCWarning(lcData).noquote() << "statement failed:" << lastError << "|" << sql;
