@@ -4,10 +4,21 @@
 
 #include "data/SignedInUser.h"
 #include "frontofhouse/LoginWindow.h"
+#include "frontofhouse/MainWindow.h"
 #include "platform/WindowPlacement.h"
 #include "platform/Windows.h"
 
 #include <QApplication>
+
+namespace {
+
+// A sign-in opens a new main window; leaving the sign-in ends the program unless one is open.
+SignInFollowUp MainWindowAfterSignIn()
+{
+    return {[] { (new MainWindow)->show(); }, [] { return MainWindow::Instance() != nullptr; }};
+}
+
+} // namespace
 
 int ProgramEntry()
 {
@@ -17,7 +28,7 @@ int ProgramEntry()
     // closing the last visible window (a report, a message) must not end the till.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    auto *loginWindow = LoadWindow<LoginWindow>();
+    auto *loginWindow = LoadWindow<LoginWindow>(MainWindowAfterSignIn());
     InstallStartProbeWhenAsked(loginWindow);
     loginWindow->show();
     QApplication::exec();

@@ -5,6 +5,7 @@
 #include "data/FileMoves.h"
 #include "data/PasswordHash.h"
 #include "data/SearchIndexes.h"
+#include "data/TableStatuses.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -159,7 +160,7 @@ QStringList SchemaStatements()
         TableSpec{QStringLiteral("桌台")}
             .Key(QStringLiteral("编号"))
             .WholeUnique(QStringLiteral("桌号"))
-            .Other(QStringLiteral("状态 TEXT NOT NULL DEFAULT '虚席以待'"))
+            .Other(QStringLiteral("状态 TEXT NOT NULL DEFAULT '") + TableVacant + QLatin1Char('\''))
             .Text(QStringLiteral("流水编号"))
             .Text(QStringLiteral("时间"))
             .Other(QStringLiteral("座位")) // no declared kind: any value

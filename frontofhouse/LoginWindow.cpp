@@ -4,7 +4,7 @@
 
 #include "data/Configuration.h"
 #include "data/SignedInUser.h"
-#include "frontofhouse/MainWindow.h"
+#include "frontofhouse/FrontLog.h"
 #include "frontofhouse/PasswordNoticeWindow.h"
 #include "frontofhouse/VersionCheck.h"
 #include "office/SignIn.h"
@@ -24,13 +24,15 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <utility>
 
 namespace {
 constexpr int maxLoginFailures = 3;
 constexpr int capsLockTipMs = 5000;
 } // namespace
 
-LoginWindow::LoginWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::LoginWindow>())
+LoginWindow::LoginWindow(SignInFollowUp followUp, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::LoginWindow>()), followUp(std::move(followUp))
 {
     ui->setupUi(this);
     // The window draws its own title strip and close button.
@@ -134,17 +136,19 @@ void LoginWindow::SubmitLogin()
         // copy that loading it left in the picture cache.
         ui->图片框1->clear();
         QPixmapCache::clear();
-        auto *mainWindow = new MainWindow;
-        mainWindow->show();
+        if (followUp.openMainWindow)
+            followUp.openMainWindow();
         return;
     }
 
     ++loginFailureCount;
     if (loginFailureCount >= maxLoginFailures) {
+        qCWarning(lcFront) << "sign-in refused" << loginFailureCount
+                           << "times: the sign-in window closes";
         ShowMessage(QStringLiteral("用户口令不正确，请勿非法登录！"), MessageStyle::Warning,
                     QStringLiteral("错误"), this);
         DestroyWindow(this);
-        if (!MainWindow::Instance())
+        if (!MainWindowOpen())
             EndProgram();
         return;
     }
@@ -154,7 +158,7 @@ void LoginWindow::SubmitLogin()
 
 bool LoginWindow::LoginWindowCloseRequested()
 {
-    if (MainWindow::Instance())
+    if (MainWindowOpen())
         return true;
     EndProgram();
     return true;
@@ -177,8 +181,13 @@ void LoginWindow::reject()
 void LoginWindow::CancelLogin()
 {
     DestroyWindow(this);
-    if (!MainWindow::Instance())
+    if (!MainWindowOpen())
         EndProgram();
+}
+
+bool LoginWindow::MainWindowOpen() const
+{
+    return followUp.mainWindowOpen && followUp.mainWindowOpen();
 }
 
 void LoginWindow::CloseLogin()

@@ -11,6 +11,15 @@ class LoginWindow;
 }
 struct VersionNotice;
 
+// What the sign-in window hands on to the program that made it: opening the main window after a
+// sign-in, and whether a main window is open (leaving the sign-in ends the program only while
+// none is).
+struct SignInFollowUp
+{
+    std::function<void()> openMainWindow;
+    std::function<bool()> mainWindowOpen;
+};
+
 // The start window: signs a user in, remembers accounts in Configuration.ini and tells
 // whether the update server has a newer version. After a successful sign-in it stays hidden
 // for the rest of the run.
@@ -19,7 +28,7 @@ class LoginWindow : public QDialog
     Q_OBJECT
 
 public:
-    explicit LoginWindow(QWidget *parent = nullptr);
+    explicit LoginWindow(SignInFollowUp followUp, QWidget *parent = nullptr);
     ~LoginWindow() override;
 
     int LoginFailureCount() const { return loginFailureCount; }
@@ -66,8 +75,10 @@ private:
     void DatabaseCheckEnded(bool intact);
     void WaitForDatabaseCheck();
     void RefuseDamagedDatabase();
+    bool MainWindowOpen() const;
 
     std::unique_ptr<Ui::LoginWindow> ui;
+    SignInFollowUp followUp;
     DatabaseConnection 数据库连接1;
     quint8 loginFailureCount = 0;
     float remoteVersion = 0;

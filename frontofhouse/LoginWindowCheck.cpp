@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/DatabaseCheck.h"
 #include "data/SearchIndexes.h"
+#include "frontofhouse/FrontLog.h"
 #include "office/SignIn.h"
 #include "platform/BackgroundWork.h"
 #include "platform/MessageBox.h"
@@ -98,6 +99,7 @@ void LoginWindow::WaitForDatabaseCheck()
 void LoginWindow::RefuseDamagedDatabase()
 {
     数据库连接1.Close();
+    qCWarning(lcFront) << "the database file did not open or failed its check: the program ends";
     ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error, {}, this);
     EndProgram();
 }

@@ -47,7 +47,7 @@ void MainWindow::OpenSettingsWindowModal()
 }
 void MainWindow::OpenTableNumberWindow()
 {
-    ShowTableNumberWindow(*this);
+    ShowTableNumberWindow(*this, [this] { RefreshFloor(); });
 }
 void MainWindow::OpenBillViewerWindow()
 {

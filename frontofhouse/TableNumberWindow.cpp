@@ -3,13 +3,15 @@
 #include "ui_TableNumberWindow.h"
 
 #include "data/SharedDatabase.h"
-#include "frontofhouse/MainWindow.h"
 #include "frontofhouse/TableStatusIcons.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
-#include "sales/SalesQueries.h"
 #include "sales/TableMoves.h"
+#include "sales/TableNumbers.h"
+
+#include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -19,16 +21,18 @@ constexpr int tableStatusRole = Qt::UserRole + 1;
 
 } // namespace
 
-void ShowTableNumberWindow(MainWindow &mainWindow)
+void ShowTableNumberWindow(QWidget &owner, std::function<void()> tablesChanged)
 {
-    TableNumberWindow *window = LoadWindow<TableNumberWindow>(mainWindow);
+    TableNumberWindow *window = LoadWindow<TableNumberWindow>(owner, std::move(tablesChanged));
     window->show();
     window->raise();
     window->activateWindow();
 }
 
-TableNumberWindow::TableNumberWindow(MainWindow &owner)
-    : QDialog(&owner), ui(std::make_unique<Ui::TableNumberWindow>()), mainWindow(&owner)
+TableNumberWindow::TableNumberWindow(QWidget &owner, std::function<void()> tablesChanged)
+    : QDialog(&owner)
+    , ui(std::make_unique<Ui::TableNumberWindow>())
+    , tablesChanged(std::move(tablesChanged))
 {
     ui->setupUi(this);
     RemoveDefaultButtons(this);
@@ -42,23 +46,23 @@ TableNumberWindow::~TableNumberWindow() = default;
 void TableNumberWindow::TableNumberWindowCreated()
 {
     OpenDatabaseConnections();
-    OpenTables(sharedDatabase.记录集1);
     FillTableNumberList();
 }
 
 void TableNumberWindow::FillTableNumberList()
 {
-    Recordset &tables = sharedDatabase.记录集1;
+    // A list that cannot be read stays empty; the reason is logged.
+    const QList<TableNumberRow> tables
+        = ReadTableNumbers(sharedDatabase.数据库连接1).value_or(QList<TableNumberRow>());
     // Every entry shows the first picture of the floor, whatever its status.
     const QIcon picture = TableStatusIcon(0);
     ui->会员列表->clear();
-    for (tables.First(); !tables.EndOfData(); tables.Next()) {
-        auto *entry = new QListWidgetItem(picture, tables.ReadText(QStringLiteral("桌号")));
-        entry->setData(tableIdRole, tables.ReadText(QStringLiteral("编号")));
-        entry->setData(tableStatusRole, tables.ReadText(QStringLiteral("状态")));
+    for (const TableNumberRow &table : tables) {
+        auto *entry = new QListWidgetItem(picture, table.number);
+        entry->setData(tableIdRole, table.tableId);
+        entry->setData(tableStatusRole, table.status);
         ui->会员列表->addItem(entry);
     }
-    tables.Close();
 }
 
 void TableNumberWindow::AddTableNumber()
@@ -78,7 +82,7 @@ void TableNumberWindow::AddTableNumber()
         return;
     case TableNumberAddResult::Added:
         ShowMessage(QStringLiteral("添加记录成功"), 0, {}, this);
-        ReloadAndRefreshFloor();
+        ReloadAfterChange();
         return;
     }
 }
@@ -89,25 +93,29 @@ void TableNumberWindow::DeleteTableNumber()
     // selection is none.
     const QList<QListWidgetItem *> selected = ui->会员列表->selectedItems();
     const QString number = selected.isEmpty() ? QString() : selected.first()->text();
-    if (!number.isEmpty() && TableNumberHoldsVisit(sharedDatabase.数据库连接1, number)) {
+    switch (RemoveTableNumber(sharedDatabase.数据库连接1, number)) {
+    case TableNumberDeleteResult::HoldsVisit:
         ShowMessage(number + QStringLiteral("号桌正在使用中，请先清台或换台再删除"),
                     MessageStyle::Information, {}, this);
         return;
-    }
-    if (number.isEmpty() || !DeleteTableNumberRow(sharedDatabase.数据库连接1, number)) {
+    case TableNumberDeleteResult::Failed:
         ShowMessage(QStringLiteral("删除数据失败！@"), MessageStyle::Information, {}, this);
         return;
+    case TableNumberDeleteResult::Deleted:
+        ShowMessage(QStringLiteral("删除数据成功"), MessageStyle::Information, {}, this);
+        ReloadAfterChange();
+        return;
     }
-    ShowMessage(QStringLiteral("删除数据成功"), MessageStyle::Information, {}, this);
-    ReloadAndRefreshFloor();
 }
 
-void TableNumberWindow::ReloadAndRefreshFloor()
+void TableNumberWindow::ReloadAfterChange()
 {
-    QPointer<MainWindow> owner = mainWindow;
+    const QPointer<QWidget> owner = parentWidget();
+    const std::function<void()> changed = tablesChanged;
     DestroyWindow(this);
     if (!owner)
         return;
-    ShowTableNumberWindow(*owner);
-    owner->RefreshFloor();
+    ShowTableNumberWindow(*owner, changed);
+    if (changed)
+        changed();
 }

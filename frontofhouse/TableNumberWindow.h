@@ -1,22 +1,21 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class TableNumberWindow;
 }
-class MainWindow;
 
 // "添加管理桌号": lists the dining tables, adds a table under a new number and deletes the
-// selected one. After each change it is made anew and the floor is refreshed.
+// selected one. After each change it is made anew and tablesChanged is called once.
 class TableNumberWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TableNumberWindow(MainWindow &mainWindow);
+    TableNumberWindow(QWidget &owner, std::function<void()> tablesChanged);
     ~TableNumberWindow() override;
 
     void TableNumberWindowCreated();
@@ -25,12 +24,13 @@ public:
     void DeleteTableNumber();
 
 private:
-    // Destroys this window, loads a fresh one and refreshes the floor.
-    void ReloadAndRefreshFloor();
+    // Destroys this window, loads a fresh one and tells the owner.
+    void ReloadAfterChange();
 
     std::unique_ptr<Ui::TableNumberWindow> ui;
-    QPointer<MainWindow> mainWindow;
+    std::function<void()> tablesChanged;
 };
 
-// Shows the window, not modal; an open one is brought to the front.
-void ShowTableNumberWindow(MainWindow &mainWindow);
+// Shows the window over its owner, not modal; an open one is brought to the front.
+// tablesChanged is called after each table added or deleted.
+void ShowTableNumberWindow(QWidget &owner, std::function<void()> tablesChanged);

@@ -1,6 +1,7 @@
 #include "office/DatabaseInitialisation.h"
 
 #include "data/Database.h"
+#include "data/TableStatuses.h"
 #include "office/Backup.h"
 #include "office/OfficeLog.h"
 
@@ -12,7 +13,7 @@ bool AnyTableInUse(DatabaseConnection &connection)
     tables.Bind(&connection);
     // A failed look-up counts as in use: without it nobody knows.
     if (!tables.Open(QStringLiteral("SELECT COUNT(*) AS 数 FROM 桌台 WHERE 状态 IN (?, ?)"),
-                     {QStringLiteral("使用中"), QStringLiteral("超时了")})) {
+                     {TableInUse, TableTimedOut})) {
         qCWarning(lcOffice) << "tables in use not read:" << tables.LastError();
         return true;
     }

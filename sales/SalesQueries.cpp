@@ -53,8 +53,3 @@ bool OpenGoodsLinesOfSerial(Recordset &goodsLines, const QString &serial)
                         {serial}),
         "the goods lines");
 }
-
-bool OpenTables(Recordset &tables)
-{
-    return Opened(tables, tables.Open(QStringLiteral("桌台")), "the tables");
-}

@@ -17,6 +17,3 @@ bool OpenMembersByCard(Recordset &members, const QString &card);
 // The bill rows and the goods lines of a visit's serial; ascending 编号.
 bool OpenBillRowsOfSerial(Recordset &bills, const QString &serial);
 bool OpenGoodsLinesOfSerial(Recordset &goodsLines, const QString &serial);
-
-// Every 桌台 row, in key order.
-bool OpenTables(Recordset &tables);

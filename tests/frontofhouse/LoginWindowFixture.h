@@ -26,6 +26,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// What the program gives its sign-in window: a sign-in opens a new main window, and leaving
+// the sign-in ends the program unless one is open.
+inline SignInFollowUp MainWindowAfterSignIn()
+{
+    return {[] { (new MainWindow)->show(); }, [] { return MainWindow::Instance() != nullptr; }};
+}
+
 // A run folder with a new database, scripted dialogs, the program's end recorded instead of
 // done, and the computer offline unless a test says otherwise.
 class LoginWindowTest : public ::testing::Test
@@ -69,7 +76,7 @@ protected:
 
     LoginWindow *OpenLoginWindow()
     {
-        window = new LoginWindow;
+        window = new LoginWindow(MainWindowAfterSignIn());
         // Made before the event loop runs, so the version check's result cannot pass unseen.
         versionChecked = std::make_unique<QSignalSpy>(window.data(), &LoginWindow::VersionChecked);
         // Signing in waits for the start-up check of the file, and the tests sign in at once.

@@ -242,7 +242,7 @@ TEST_F(LoginWindowTest, sign_in_waits_for_the_file_check_and_a_damaged_page_refu
         file.write(bytes);
     }
 
-    window = new LoginWindow;
+    window = new LoginWindow(MainWindowAfterSignIn());
     // The check's result arrives through the event loop, which has not run yet.
     EXPECT_FALSE(window->DatabaseCheckDone());
     TypeLogin(QStringLiteral("admin"), QStringLiteral("admin123"));
@@ -266,7 +266,7 @@ TEST_F(LoginWindowTest, sign_in_waits_for_the_file_check_and_a_damaged_page_refu
 
 TEST_F(LoginWindowTest, sign_in_asked_during_the_file_check_goes_on_once_it_passes)
 {
-    window = new LoginWindow;
+    window = new LoginWindow(MainWindowAfterSignIn());
     EXPECT_FALSE(window->DatabaseCheckDone());
     TypeLogin(QStringLiteral("admin"), QStringLiteral("admin123"));
     window->SubmitLogin();

@@ -222,7 +222,7 @@ TEST_F(ScreenFitChild, sales_path)
              QStringLiteral("130"));
 
     {
-        std::unique_ptr<LoginWindow> login(new LoginWindow);
+        std::unique_ptr<LoginWindow> login(new LoginWindow(SignInFollowUp{}));
         login->show();
         ExpectInside(login.get(), "sign-in");
         ExpectCaptionsWhole(login.get(), "sign-in");
