@@ -143,7 +143,7 @@ void LoginWindow::SubmitLogin()
 
     ++loginFailureCount;
     if (loginFailureCount >= maxLoginFailures) {
-        qCWarning(lcFront) << "sign-in refused" << loginFailureCount
+        qCWarning(lcFront) << "sign-in refused" << maxLoginFailures
                            << "times: the sign-in window closes";
         ShowMessage(QStringLiteral("用户口令不正确，请勿非法登录！"), MessageStyle::Warning,
                     QStringLiteral("错误"), this);

@@ -1,6 +1,7 @@
 #include "LoginWindowFixture.h"
 
 #include "data/SignedInUser.h"
+#include "support/StandardErrorCapture.h"
 
 #include <QFile>
 #include <QStyle>
@@ -107,7 +108,11 @@ TEST_F(LoginWindowTest, third_failure_ends_the_program_and_an_empty_password_doe
     attempt(QStringLiteral("bad2"));
     attempt(QString());
     EXPECT_EQ(programEnds, 0);
+    StandardErrorCapture standardError;
     attempt(QStringLiteral("bad3"));
+    EXPECT_TRUE(standardError.Text().contains(
+        QStringLiteral("sign-in refused 3 times: the sign-in window closes")))
+        << standardError.Text().toStdString();
 
     ASSERT_EQ(dialogs.Messages().size(), 4);
     const QStringList texts
@@ -148,7 +153,10 @@ TEST_F(LoginWindowTest, damaged_database_file_shows_the_failure_and_stays_untouc
         file.write(damaged);
     }
 
+    StandardErrorCapture standardError;
     OpenLoginWindow();
+    EXPECT_TRUE(standardError.Text().contains(QStringLiteral("failed its check: the program ends")))
+        << standardError.Text().toStdString();
 
     ASSERT_EQ(dialogs.Messages().size(), 1);
     EXPECT_EQ(dialogs.Messages().first().text, QStringLiteral("数据库连接失败"));
