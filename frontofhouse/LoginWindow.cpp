@@ -5,6 +5,7 @@
 #include "data/Configuration.h"
 #include "data/SignedInUser.h"
 #include "frontofhouse/FrontLog.h"
+#include "frontofhouse/LoginWindowCheck.h"
 #include "frontofhouse/PasswordNoticeWindow.h"
 #include "frontofhouse/VersionCheck.h"
 #include "office/SignIn.h"
@@ -252,4 +253,62 @@ void LoginWindow::ShowVersionNotice(const VersionNotice &notice)
         ui->超级链接框1->show();
     }
     emit VersionChecked();
+}
+
+// The window's own connection is made once the file has passed the start-up check. A sign-in
+// asked for meanwhile waits for the result, and a file that does not open or is damaged ends
+// the program with the connection failure before anyone has signed in.
+
+void LoginWindow::PrepareDatabaseFirst(std::function<void()> work)
+{
+    PrepareDatabaseBeforeCheck(std::move(work));
+}
+
+void LoginWindow::RunDatabasePreparation()
+{
+    RunDatabasePreparationNow();
+}
+
+void LoginWindow::StartDatabaseCheck()
+{
+    CheckDatabaseFileAtStart(this, [this](bool intact) { DatabaseCheckEnded(intact); });
+}
+
+void LoginWindow::DatabaseCheckEnded(bool intact)
+{
+    if (!intact) {
+        databaseCheck = DatabaseCheckState::Failed;
+        RefuseDamagedDatabase();
+        return;
+    }
+    if (!数据库连接1.Connect(DatabaseFilePath(), configuration.databasePassword)) {
+        databaseCheck = DatabaseCheckState::Failed;
+        RefuseDamagedDatabase();
+        return;
+    }
+    databaseCheck = DatabaseCheckState::Passed;
+    // Makes Configuration.ini (a line break alone) when it is missing.
+    static_cast<void>(RememberedAccounts(ConfigurationIniPath()));
+    emit DatabaseChecked();
+    if (std::exchange(signInWaiting, false)) {
+        ui->登录按钮->setEnabled(true);
+        unsetCursor();
+        SubmitLogin();
+    }
+}
+
+void LoginWindow::WaitForDatabaseCheck()
+{
+    // One sign-in waits; the button refuses a second meanwhile.
+    signInWaiting = true;
+    ui->登录按钮->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+}
+
+void LoginWindow::RefuseDamagedDatabase()
+{
+    数据库连接1.Close();
+    qCWarning(lcFront) << "the database file did not open or failed its check: the program ends";
+    ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error, {}, this);
+    EndProgram();
 }
