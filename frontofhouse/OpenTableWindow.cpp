@@ -2,23 +2,23 @@
 
 #include "ui_OpenTableWindow.h"
 
-#include "data/FloorSelection.h"
 #include "data/NumberText.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
-#include "frontofhouse/CheckoutWindow.h"
 #include "frontofhouse/DetailList.h"
 #include "frontofhouse/GoodsPickList.h"
 #include "frontofhouse/GoodsPicture.h"
-#include "frontofhouse/MainWindow.h"
+#include "frontofhouse/OpeningCheckout.h"
 #include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/QuantityKeypad.h"
+#include "frontofhouse/SalesWindowOwner.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/BillSerialNumber.h"
+#include "sales/SalesQueries.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -59,11 +59,12 @@ bool IsDinerCount(const QString &typed)
 
 } // namespace
 
-OpenTableWindow *OpenTableWindow::Load(const QString &tableNumber)
+OpenTableWindow *OpenTableWindow::Load(const SelectedVisit &table,
+                                       std::function<void()> visitChanged)
 {
     if (OpenTableWindow *open = FindOpenWindow<OpenTableWindow>()) {
-        if (open->ui->桌号->text() != tableNumber) {
-            ShowMessage(QStringLiteral("开台窗口已为") + open->ui->桌号->text()
+        if (open->tableNumber != table.tableNumber) {
+            ShowMessage(QStringLiteral("开台窗口已为") + open->tableNumber
                             + QStringLiteral("号桌打开，请先完成或关闭它"),
                         MessageStyle::Information, {}, open);
         }
@@ -71,15 +72,15 @@ OpenTableWindow *OpenTableWindow::Load(const QString &tableNumber)
         open->activateWindow();
         return open;
     }
-    OpenTableWindow *window = LoadWindow<OpenTableWindow>(MainWindow::Instance());
-    window->ui->桌号->setText(tableNumber);
+    OpenTableWindow *window
+        = LoadWindow<OpenTableWindow>(SalesWindowOwner(), table, std::move(visitChanged));
     window->show();
     return window;
 }
 
-OpenTableWindow *OpenOpenTableWindow(const QString &tableNumber)
+OpenTableWindow *OpenOpenTableWindow(const SelectedVisit &table, std::function<void()> visitChanged)
 {
-    return OpenTableWindow::Load(tableNumber);
+    return OpenTableWindow::Load(table, std::move(visitChanged));
 }
 
 // The six columns of the goods lines share the list's width, so that 数量 and 单位 show
@@ -99,12 +100,16 @@ OpenTableWindow *OpenTableWindow::Instance()
     return FindOpenWindow<OpenTableWindow>();
 }
 
-OpenTableWindow::OpenTableWindow(QWidget *parent)
+OpenTableWindow::OpenTableWindow(QWidget *parent, const SelectedVisit &table,
+                                 std::function<void()> visitChanged)
     : QDialog(parent)
     , ui(std::make_unique<Ui::OpenTableWindow>())
-    , tableId(floorSelection.selectedTableId)
+    , tableId(table.tableId)
+    , tableNumber(table.tableNumber)
+    , visitChanged(std::move(visitChanged))
 {
     ui->setupUi(this);
+    ui->桌号->setText(tableNumber);
     setAttribute(Qt::WA_DeleteOnClose);
     RemoveDefaultButtons(this);
     ui->自动编号->setValidator(DigitsOnly(this));
@@ -117,6 +122,7 @@ OpenTableWindow::OpenTableWindow(QWidget *parent)
     connect(ui->编辑框3, &QLineEdit::textChanged, this, &OpenTableWindow::AdultSubtotalChanged);
     connect(ui->编辑框4, &QLineEdit::textChanged, this, &OpenTableWindow::ChildSubtotalChanged);
     connect(ui->编辑框6, &QLineEdit::textChanged, this, &OpenTableWindow::SearchOpenTableGoods);
+    connect(ui->自动编号, &QLineEdit::textChanged, this, &OpenTableWindow::TellCheckout);
     connect(ui->商品列表, &QTreeWidget::itemDoubleClicked, this,
             &OpenTableWindow::SelectOpenTableGoods);
     connect(ui->商品明细表, &QTreeWidget::itemDoubleClicked, this,
@@ -150,35 +156,43 @@ void OpenTableWindow::NextBillSerialNumber()
 
 void OpenTableWindow::LoadOpenTableGoodsList()
 {
-    OpenGoodsRows({});
+    goodsForPick = ReadGoodsForPick(sharedDatabase.数据库连接1, {});
     FillOpenTableGoodsList();
 }
 
 void OpenTableWindow::SearchOpenTableGoods()
 {
-    OpenGoodsRows(ui->编辑框6->text());
+    goodsForPick = ReadGoodsForPick(sharedDatabase.数据库连接1, ui->编辑框6->text());
     FillOpenTableGoodsList();
 }
 
 void OpenTableWindow::FillOpenTableGoodsList()
 {
-    FillGoodsPickList(ui->商品列表, GoodsPicture());
+    ShowGoodsPickList(ui->商品列表, goodsForPick, GoodsPicture());
 }
 
 void OpenTableWindow::SelectOpenTableGoods()
 {
-    if (!PickGoodsRow(ui->商品列表, openTablePickedGoods, this))
+    if (!PickGoodsRow(ui->商品列表, goodsForPick, openTablePickedGoods, this))
         return;
     QPointer<OpenTableWindow> self(this);
-    OpenTableKeypad::Load(this, {ui->商品明细表, [self] {
+    OpenTableKeypad::Load(this, {this, [self](const GoodsPickRow &goods, const QString &quantity) {
                                      if (self)
-                                         self->RecalcOpenTableTotals();
+                                         self->AddPickedGoods(goods, quantity);
                                  }});
+}
+
+void OpenTableWindow::AddPickedGoods(const GoodsPickRow &goods, const QString &quantity)
+{
+    goodsLines.Add(goods, quantity);
+    ShowDetailLines(ui->商品明细表, goodsLines);
+    RecalcOpenTableTotals();
 }
 
 void OpenTableWindow::RemoveOpenTableDetailRow()
 {
-    delete ui->商品明细表->currentItem();
+    goodsLines.RemoveAt(CurrentDetailRow(ui->商品明细表));
+    ShowDetailLines(ui->商品明细表, goodsLines);
     RecalcOpenTableTotals();
 }
 
@@ -213,7 +227,7 @@ void OpenTableWindow::ChildSubtotalChanged()
 
 void OpenTableWindow::RecalcOpenTableTotals()
 {
-    ui->酒水->setText(DetailListGoodsTotalText(ui->商品明细表));
+    ui->酒水->setText(goodsLines.TotalText());
     const QString deposit
         = MoneyToText(TextToNumber(ui->标签6->text()) * TextToNumber(openTableDepositRate));
     ui->押金->setText(deposit);
@@ -222,6 +236,12 @@ void OpenTableWindow::RecalcOpenTableTotals()
                                   + TextToNumber(deposit)));
     for (QLabel *amount : {ui->标签6, ui->酒水, ui->标签3, ui->押金, ui->合计})
         FitTextToLabel(amount);
+    TellCheckout();
+}
+
+void OpenTableWindow::TellCheckout()
+{
+    TellOpeningCheckout(HandOver());
 }
 
 void OpenTableWindow::ConfirmOpenTable()
@@ -236,26 +256,35 @@ void OpenTableWindow::ConfirmOpenTable()
         ShowMessage(QStringLiteral("亲没有选择商品噢"), MessageStyle::Information, {}, this);
         return;
     }
-    CheckoutWindow *checkout = CheckoutWindow::Load(this);
-    checkout->ReceiveHandOver(HandOver());
+    // Once the sale is written the checkout closes this window too.
+    QPointer<OpenTableWindow> self(this);
+    ShowOpeningCheckout(
+        this, HandOver(),
+        [self] {
+            if (self)
+                DestroyWindow(self);
+        },
+        visitChanged);
 }
 
 OpenTableHandOver OpenTableWindow::HandOver() const
 {
-    return {ui->合计->text(),      ui->押金->text(),
-            ui->自动编号->text(),  ui->透明标签3->text(),
-            ui->透明标签5->text(), ui->桌号->text(),
-            ui->标签6->text(),     ReadDetailLines(ui->商品明细表)};
-}
-
-QTreeWidget *OpenTableWindow::DetailListView() const
-{
-    return ui->商品明细表;
+    OpenTableHandOver handOver;
+    handOver.tableId = tableId;
+    handOver.amountDue = ui->合计->text();
+    handOver.deposit = ui->押金->text();
+    handOver.serial = ui->自动编号->text();
+    handOver.adults = ui->透明标签3->text();
+    handOver.children = ui->透明标签5->text();
+    handOver.tableNumber = tableNumber;
+    handOver.diners = ui->标签6->text();
+    handOver.lines = goodsLines.Lines();
+    return handOver;
 }
 
 bool OpenTableWindow::RefuseCloseWhileCheckoutOpen()
 {
-    if (!CheckoutWindow::Instance())
+    if (!OpeningCheckoutShown())
         return false;
     ShowMessage(QStringLiteral("结算窗口还开着，请先关闭结算窗口"), MessageStyle::Information, {},
                 this);
