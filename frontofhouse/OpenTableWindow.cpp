@@ -2,7 +2,6 @@
 
 #include "ui_OpenTableWindow.h"
 
-#include "data/NumberText.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/DetailList.h"
@@ -36,25 +35,6 @@ QValidator *DigitsOnly(QObject *parent)
 QValidator *DinerCountDigits(QObject *parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), parent);
-}
-
-constexpr qint64 largestDinerCount = 9999;
-
-// A count typed with leading zeros is handed on as its number ("007" is "7"); an empty box
-// stays empty.
-QString DinerCountText(const QString &typed)
-{
-    return typed.isEmpty() ? typed : QString::number(TextToWhole(typed));
-}
-
-bool IsDinerCount(const QString &typed)
-{
-    if (typed.isEmpty())
-        return true;
-    if (!IsWholeNumberText(typed))
-        return false;
-    const qint64 count = TextToWhole(typed);
-    return count >= 0 && count <= largestDinerCount;
 }
 
 } // namespace
@@ -119,8 +99,6 @@ OpenTableWindow::OpenTableWindow(QWidget *parent, const SelectedVisit &table,
 
     connect(ui->编辑框1, &QLineEdit::textChanged, this, &OpenTableWindow::OpenTableAdultsChanged);
     connect(ui->编辑框2, &QLineEdit::textChanged, this, &OpenTableWindow::OpenTableChildrenChanged);
-    connect(ui->编辑框3, &QLineEdit::textChanged, this, &OpenTableWindow::AdultSubtotalChanged);
-    connect(ui->编辑框4, &QLineEdit::textChanged, this, &OpenTableWindow::ChildSubtotalChanged);
     connect(ui->编辑框6, &QLineEdit::textChanged, this, &OpenTableWindow::SearchOpenTableGoods);
     connect(ui->自动编号, &QLineEdit::textChanged, this, &OpenTableWindow::TellCheckout);
     connect(ui->商品列表, &QTreeWidget::itemDoubleClicked, this,
@@ -138,12 +116,10 @@ void OpenTableWindow::OpenTableWindowCreated()
 {
     OpenDatabaseConnections();
     const SettingsPrices prices = ReadSettingsPrices(sharedDatabase.记录集1);
-    openTableAdultPrice = prices.adultPrice;
-    openTableChildPrice = prices.childPrice;
-    openTableDepositRate = prices.depositPerDiner;
+    party = OpeningParty(prices);
 
-    ui->标签1->setText(QStringLiteral("成人") + openTableAdultPrice + QStringLiteral("元一位"));
-    ui->标签2->setText(QStringLiteral("儿童") + openTableChildPrice + QStringLiteral("元一位"));
+    ui->标签1->setText(QStringLiteral("成人") + prices.adultPrice + QStringLiteral("元一位"));
+    ui->标签2->setText(QStringLiteral("儿童") + prices.childPrice + QStringLiteral("元一位"));
     ui->编辑框1->setFocus();
     NextBillSerialNumber();
     LoadOpenTableGoodsList();
@@ -184,56 +160,39 @@ void OpenTableWindow::SelectOpenTableGoods()
 
 void OpenTableWindow::AddPickedGoods(const GoodsPickRow &goods, const QString &quantity)
 {
-    goodsLines.Add(goods, quantity);
-    ShowDetailLines(ui->商品明细表, goodsLines);
-    RecalcOpenTableTotals();
+    party.AddGoods(goods, quantity);
+    ShowDetailLines(ui->商品明细表, party.GoodsLines());
+    ShowOpenTableAmounts();
 }
 
 void OpenTableWindow::RemoveOpenTableDetailRow()
 {
-    goodsLines.RemoveAt(CurrentDetailRow(ui->商品明细表));
-    ShowDetailLines(ui->商品明细表, goodsLines);
-    RecalcOpenTableTotals();
+    party.RemoveGoodsAt(CurrentDetailRow(ui->商品明细表));
+    ShowDetailLines(ui->商品明细表, party.GoodsLines());
+    ShowOpenTableAmounts();
 }
 
 void OpenTableWindow::OpenTableAdultsChanged()
 {
-    const QString adults = ui->编辑框1->text();
-    ui->编辑框3->setText(MoneyToText(TextToNumber(adults) * TextToNumber(openTableAdultPrice)));
-    ui->标签6->setText(NumberToText(TextToNumber(adults) + TextToNumber(ui->编辑框2->text())));
-    ui->透明标签3->setText(DinerCountText(adults));
-    RecalcOpenTableTotals();
+    party.TypeAdults(ui->编辑框1->text());
+    ShowOpenTableAmounts();
 }
 
 void OpenTableWindow::OpenTableChildrenChanged()
 {
-    const QString children = ui->编辑框2->text();
-    ui->编辑框4->setText(MoneyToText(TextToNumber(children) * TextToNumber(openTableChildPrice)));
-    ui->标签6->setText(NumberToText(TextToNumber(ui->编辑框1->text()) + TextToNumber(children)));
-    ui->透明标签5->setText(DinerCountText(children));
-    RecalcOpenTableTotals();
+    party.TypeChildren(ui->编辑框2->text());
+    ShowOpenTableAmounts();
 }
 
-void OpenTableWindow::AdultSubtotalChanged()
+void OpenTableWindow::ShowOpenTableAmounts()
 {
-    ui->标签3->setText(
-        MoneyToText(TextToNumber(ui->编辑框3->text()) + TextToNumber(ui->编辑框4->text())));
-}
-
-void OpenTableWindow::ChildSubtotalChanged()
-{
-    AdultSubtotalChanged();
-}
-
-void OpenTableWindow::RecalcOpenTableTotals()
-{
-    ui->酒水->setText(goodsLines.TotalText());
-    const QString deposit
-        = MoneyToText(TextToNumber(ui->标签6->text()) * TextToNumber(openTableDepositRate));
-    ui->押金->setText(deposit);
-    // The goods total enters through its text, the value as shown.
-    ui->合计->setText(MoneyToText(TextToNumber(ui->酒水->text()) + TextToNumber(ui->标签3->text())
-                                  + TextToNumber(deposit)));
+    ui->透明标签3->setText(party.Adults());
+    ui->透明标签5->setText(party.Children());
+    ui->标签6->setText(party.Diners());
+    ui->标签3->setText(party.TableAmount());
+    ui->酒水->setText(party.GoodsTotal());
+    ui->押金->setText(party.Deposit());
+    ui->合计->setText(party.AmountDue());
     for (QLabel *amount : {ui->标签6, ui->酒水, ui->标签3, ui->押金, ui->合计})
         FitTextToLabel(amount);
     TellCheckout();
@@ -246,12 +205,12 @@ void OpenTableWindow::TellCheckout()
 
 void OpenTableWindow::ConfirmOpenTable()
 {
-    if (!IsDinerCount(ui->编辑框1->text()) || !IsDinerCount(ui->编辑框2->text())) {
+    if (!party.CountsAreValid()) {
         ShowMessage(QStringLiteral("成人和儿童人数须为0到9999的整数"), MessageStyle::Information,
                     {}, this);
         return;
     }
-    const QString total = ui->合计->text();
+    const QString total = party.AmountDue();
     if (total.isEmpty() || total == QStringLiteral("0")) {
         ShowMessage(QStringLiteral("亲没有选择商品噢"), MessageStyle::Information, {}, this);
         return;
@@ -269,17 +228,7 @@ void OpenTableWindow::ConfirmOpenTable()
 
 OpenTableHandOver OpenTableWindow::HandOver() const
 {
-    OpenTableHandOver handOver;
-    handOver.tableId = tableId;
-    handOver.amountDue = ui->合计->text();
-    handOver.deposit = ui->押金->text();
-    handOver.serial = ui->自动编号->text();
-    handOver.adults = ui->透明标签3->text();
-    handOver.children = ui->透明标签5->text();
-    handOver.tableNumber = tableNumber;
-    handOver.diners = ui->标签6->text();
-    handOver.lines = goodsLines.Lines();
-    return handOver;
+    return party.HandOver(tableId, tableNumber, ui->自动编号->text());
 }
 
 bool OpenTableWindow::RefuseCloseWhileCheckoutOpen()

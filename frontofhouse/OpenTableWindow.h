@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/OpenTableHandOver.h"
+#include "sales/OpeningParty.h"
 #include "sales/SaleGoodsLines.h"
 #include "sales/SelectedVisit.h"
 
@@ -40,16 +41,15 @@ public:
     void RemoveOpenTableDetailRow();
     void OpenTableAdultsChanged();
     void OpenTableChildrenChanged();
-    void AdultSubtotalChanged();
-    void ChildSubtotalChanged();
-    void RecalcOpenTableTotals();
+    // Shows the party's counts and amounts and tells an open checkout what they are now.
+    void ShowOpenTableAmounts();
     void ConfirmOpenTable();
 
     // 桌台.编号 of the table this window opens, as given when it was loaded.
     QString TableId() const { return tableId; }
     // What the window would hand to the checkout now.
     OpenTableHandOver HandOver() const;
-    const SaleGoodsLines &GoodsLines() const { return goodsLines; }
+    const SaleGoodsLines &GoodsLines() const { return party.GoodsLines(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -65,10 +65,7 @@ private:
     QString tableNumber;
     std::function<void()> visitChanged;
     QVector<GoodsPickRow> goodsForPick; // the rows the goods list shows
-    SaleGoodsLines goodsLines;
-    QString openTableAdultPrice;
-    QString openTableChildPrice;
-    QString openTableDepositRate;
+    OpeningParty party; // the counts, goods and amounts the window shows
 };
 
 // The floor's double-click on a vacant or reserved table; visitChanged runs once the sale of
