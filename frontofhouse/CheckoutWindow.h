@@ -36,7 +36,6 @@ public:
     // What the open-table window holds now; a payment is refused while it differs from the
     // hand-over.
     void SeeOpenTable(const OpenTableHandOver &openTableNow);
-    const OpenTableHandOver &HandOverHeld() const { return handOver; }
 
     void CheckoutWindowCreated();
     void AmountDueChanged();

@@ -49,7 +49,6 @@ public:
     QString TableId() const { return tableId; }
     // What the window would hand to the checkout now.
     OpenTableHandOver HandOver() const;
-    const SaleGoodsLines &GoodsLines() const { return party.GoodsLines(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

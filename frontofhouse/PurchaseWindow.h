@@ -46,7 +46,6 @@ public:
 
     // 桌号 of the table the window was opened for.
     QString TableNumber() const { return visit.tableNumber; }
-    const SaleGoodsLines &GoodsLines() const { return goodsLines; }
 
 private:
     void AddPickedGoods(const GoodsPickRow &goods, const QString &quantity);
