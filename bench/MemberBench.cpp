@@ -185,7 +185,7 @@ void BM_CardLookUpYear_Till(benchmark::State &state)
     QLineEdit cardBox;
     QLineEdit nameBox;
     QLineEdit pointsBox;
-    const MemberPane pane{&list, &cardBox, &nameBox, &pointsBox};
+    MemberPane pane{&list, &cardBox, &nameBox, &pointsBox, {}};
     LapTimer timer;
     int lookUp = 0;
     for (auto _ : state) {

@@ -9,14 +9,14 @@
 #include "data/SharedDatabase.h"
 #include "frontofhouse/Keypad.h"
 #include "frontofhouse/MemberLookup.h"
-#include "frontofhouse/OpenTableWindow.h"
-#include "frontofhouse/SaleHooks.h"
+#include "frontofhouse/OpeningCheckout.h"
 #include "frontofhouse/TicketPrinting.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/PosTicket.h"
 #include "sales/SaleWriter.h"
 
 #include <QAbstractButton>
@@ -32,16 +32,29 @@ const QString changeCaption = QStringLiteral("找零");
 constexpr double largestAmountReceived = 9999999.99;
 } // namespace
 
-CheckoutWindow *CheckoutWindow::Load(OpenTableWindow *openTable)
+void ShowOpeningCheckout(QWidget *openTable, const OpenTableHandOver &handOver,
+                         std::function<void()> saleWritten, std::function<void()> visitChanged)
 {
     if (CheckoutWindow *open = FindOpenWindow<CheckoutWindow>()) {
-        open->raise(); // already open: bring it forward as it is
+        open->raise(); // already open: bring it forward with the new hand-over
         open->activateWindow();
-        return open;
+        open->ReceiveHandOver(handOver);
+        return;
     }
-    CheckoutWindow *window = LoadWindow<CheckoutWindow>(openTable);
+    CheckoutWindow *window = LoadWindow<CheckoutWindow>(openTable, handOver, std::move(saleWritten),
+                                                        std::move(visitChanged));
     window->show();
-    return window;
+}
+
+bool OpeningCheckoutShown()
+{
+    return FindOpenWindow<CheckoutWindow>() != nullptr;
+}
+
+void TellOpeningCheckout(const OpenTableHandOver &openTableNow)
+{
+    if (CheckoutWindow *open = FindOpenWindow<CheckoutWindow>())
+        open->SeeOpenTable(openTableNow);
 }
 
 CheckoutWindow *CheckoutWindow::Instance()
@@ -49,10 +62,18 @@ CheckoutWindow *CheckoutWindow::Instance()
     return FindOpenWindow<CheckoutWindow>();
 }
 
-CheckoutWindow::CheckoutWindow(OpenTableWindow *openTable)
-    : QDialog(openTable), ui(std::make_unique<Ui::CheckoutWindow>()), openTable(openTable)
+CheckoutWindow::CheckoutWindow(QWidget *openTable, const OpenTableHandOver &handOver,
+                               std::function<void()> saleWritten,
+                               std::function<void()> visitChanged)
+    : QDialog(openTable)
+    , ui(std::make_unique<Ui::CheckoutWindow>())
+    , openTable(openTable)
+    , saleWritten(std::move(saleWritten))
+    , visitChanged(std::move(visitChanged))
 {
     ui->setupUi(this);
+    memberPane
+        = {ui->超级列表框1, ui->会员卡号_编辑框, ui->会员姓名_编辑框, ui->会员积分_编辑框, {}};
     move(50, 50);
     setAttribute(Qt::WA_DeleteOnClose);
     RemoveDefaultButtons(this);
@@ -61,7 +82,6 @@ CheckoutWindow::CheckoutWindow(OpenTableWindow *openTable)
     ui->收到->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,7}(\\.\\d{0,2})?")), this));
 
-    connect(ui->应收, &QLineEdit::textChanged, this, &CheckoutWindow::AmountDueChanged);
     connect(ui->收到, &QLineEdit::textChanged, this, &CheckoutWindow::UpdateChange);
     connect(ui->刷卡编辑框, &QLineEdit::textChanged, this, &CheckoutWindow::LookUpCheckoutMember);
     connect(ui->超级列表框1, &QTreeWidget::currentItemChanged, this,
@@ -74,6 +94,7 @@ CheckoutWindow::CheckoutWindow(OpenTableWindow *openTable)
     connect(keypad.clear, &QAbstractButton::clicked, this, &CheckoutWindow::CheckoutKeypadClear);
 
     CheckoutWindowCreated();
+    ReceiveHandOver(handOver);
 }
 
 CheckoutWindow::~CheckoutWindow() = default;
@@ -100,6 +121,8 @@ void CheckoutWindow::reject()
 
 void CheckoutWindow::ReceiveHandOver(const OpenTableHandOver &values)
 {
+    handOver = values;
+    openTableNow = values;
     ui->应收->setText(values.amountDue);
     ui->押金->setText(values.deposit);
     ui->流水编号->setText(values.serial);
@@ -107,18 +130,17 @@ void CheckoutWindow::ReceiveHandOver(const OpenTableHandOver &values)
     ui->儿童->setText(values.children);
     ui->桌号->setText(values.tableNumber);
     ui->人次->setText(values.diners);
-    handedOverLines = values.lines;
+    AmountDueChanged();
 }
 
-OpenTableHandOver CheckoutWindow::HandOverHeld() const
+void CheckoutWindow::SeeOpenTable(const OpenTableHandOver &now)
 {
-    return {ui->应收->text(), ui->押金->text(), ui->流水编号->text(), ui->成人->text(),
-            ui->儿童->text(), ui->桌号->text(), ui->人次->text(),     handedOverLines};
+    openTableNow = now;
 }
 
 void CheckoutWindow::MirrorAmountDue()
 {
-    ui->透明标签3->setText(ui->应收->text());
+    ui->透明标签3->setText(handOver.amountDue);
     FitTextToLabel(ui->透明标签3);
 }
 
@@ -133,7 +155,8 @@ void CheckoutWindow::AmountDueChanged()
 
 void CheckoutWindow::UpdateChange()
 {
-    ui->找零->setText(MoneyToText(TextToNumber(ui->收到->text()) - TextToNumber(ui->应收->text())));
+    ui->找零->setText(
+        MoneyToText(TextToNumber(ui->收到->text()) - TextToNumber(handOver.amountDue)));
     FitTextToLabel(ui->找零);
 }
 
@@ -149,39 +172,28 @@ void CheckoutWindow::CheckoutKeypadClear()
 
 void CheckoutWindow::LookUpCheckoutMember()
 {
-    LookUpMemberByCard(ui->刷卡编辑框->text(), MemberPaneOfWindow());
-}
-
-void CheckoutWindow::FillCheckoutMemberList()
-{
-    FillMemberList(MemberPaneOfWindow());
+    LookUpMemberByCard(ui->刷卡编辑框->text(), memberPane);
 }
 
 void CheckoutWindow::ShowCheckoutMember()
 {
-    ShowCurrentMember(MemberPaneOfWindow());
-}
-
-MemberPane CheckoutWindow::MemberPaneOfWindow() const
-{
-    return {ui->超级列表框1, ui->会员卡号_编辑框, ui->会员姓名_编辑框, ui->会员积分_编辑框};
+    ShowCurrentMember(memberPane);
 }
 
 OpeningSale CheckoutWindow::SaleToWrite() const
 {
-    const QTreeWidgetItem *member = ui->超级列表框1->currentItem();
     OpeningSale sale;
-    sale.tableId = openTable ? openTable->TableId() : QString();
-    sale.tableNumber = ui->桌号->text();
-    sale.serial = ui->流水编号->text();
-    sale.diners = ui->人次->text();
-    sale.adults = ui->成人->text();
-    sale.children = ui->儿童->text();
-    sale.amountDue = ui->应收->text();
-    sale.deposit = ui->押金->text();
+    sale.tableId = handOver.tableId;
+    sale.tableNumber = handOver.tableNumber;
+    sale.serial = handOver.serial;
+    sale.diners = handOver.diners;
+    sale.adults = handOver.adults;
+    sale.children = handOver.children;
+    sale.amountDue = handOver.amountDue;
+    sale.deposit = handOver.deposit;
     sale.startTime = DateTimeText(CurrentDateTime());
-    sale.memberId = member ? member->text(0) : QString();
-    sale.lines = handedOverLines;
+    sale.memberId = CurrentMemberId(memberPane);
+    sale.lines = handOver.lines;
     return sale;
 }
 
@@ -196,8 +208,7 @@ PosTicket CheckoutWindow::OpeningTicket(const OpeningSale &sale) const
     ticket.adults = sale.adults;
     ticket.children = sale.children;
     ticket.total = sale.amountDue;
-    for (const DetailLine &line : sale.lines)
-        ticket.goods.push_back({line.goodsName, line.quantity, line.amount});
+    ticket.goods = TicketGoodsLines(sale.lines);
     return ticket;
 }
 
@@ -231,7 +242,7 @@ void CheckoutWindow::ConfirmPayment()
     }
     // Compared, not subtracted: whole parts of any size never overflow here.
     const qint64 received = TextToWhole(ui->收到->text());
-    const qint64 due = TextToWhole(ui->应收->text());
+    const qint64 due = TextToWhole(handOver.amountDue);
     if (received < due) {
         ShowMessage(QStringLiteral("实收金额不符小于应收款项请核对"), MessageStyle::Error, {},
                     this);
@@ -248,13 +259,13 @@ void CheckoutWindow::ConfirmPayment()
                     this);
         return;
     }
-    if (openTable->HandOver() != HandOverHeld()) {
+    if (openTableNow != handOver) {
         ShowMessage(QStringLiteral("开台窗口的内容在确认结算之后有了改动，\r\n"
                                    "请在开台窗口再按一次“确 认 结 算”"),
                     MessageStyle::Warning, {}, this);
         return;
     }
-    if (ui->流水编号->text().isEmpty()) {
+    if (handOver.serial.isEmpty()) {
         ShowMessage(QStringLiteral("流水编号不能为空"), MessageStyle::Error, failureTitle, this);
         return;
     }
@@ -285,9 +296,12 @@ void CheckoutWindow::ConfirmPayment()
         QThread::msleep(50);
         QCoreApplication::processEvents();
     }
-    if (onSaleWritten)
-        onSaleWritten();
-
+    // Copies: the callbacks may close the windows.
+    const std::function<void()> floorReload = visitChanged;
+    const std::function<void()> openerClose = saleWritten;
+    if (floorReload)
+        floorReload();
     DestroyWindow(this);
-    DestroyWindow(openTable);
+    if (openerClose)
+        openerClose();
 }

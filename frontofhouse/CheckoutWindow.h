@@ -1,46 +1,47 @@
 #pragma once
 
-#include "sales/DetailLine.h"
+#include "frontofhouse/MemberLookup.h"
 #include "sales/OpenTableHandOver.h"
 
 #include <QDialog>
 #include <QPointer>
-#include <QVector>
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class CheckoutWindow;
 }
 class QAbstractButton;
-class OpenTableWindow;
 struct OpeningSale;
-struct MemberPane;
 struct PosTicket;
 
 // "【结算窗口】": takes the payment when a table is opened. The open-table window hands it
-// the visit's amounts; the payment writes the table, member, stock, bill and goods lines
-// in one go, prints the opening tickets and closes both windows.
+// the visit's amounts and goods lines as one value (frontofhouse/OpeningCheckout.h); the
+// payment writes the table, member, stock, bill and goods lines in one go, prints the
+// opening tickets, tells the floor and its opener, and closes.
 class CheckoutWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Shows the window, not modal, above the open-table window; it exists at most once.
-    static CheckoutWindow *Load(OpenTableWindow *openTable);
     static CheckoutWindow *Instance();
-    explicit CheckoutWindow(OpenTableWindow *openTable);
+    // Over the open-table window; saleWritten and visitChanged as ShowOpeningCheckout says.
+    CheckoutWindow(QWidget *openTable, const OpenTableHandOver &handOver,
+                   std::function<void()> saleWritten, std::function<void()> visitChanged);
     ~CheckoutWindow() override;
 
-    // Writes the hand-over fields in the order 应收, 押金, 流水编号, 成人, 儿童, 桌号, 人次 and
-    // keeps the goods lines handed over.
+    // Shows the hand-over (应收, 押金, 流水编号, 成人, 儿童, 桌号, 人次) and keeps it, goods
+    // lines included, as the sale to write.
     void ReceiveHandOver(const OpenTableHandOver &values);
+    // What the open-table window holds now; a payment is refused while it differs from the
+    // hand-over.
+    void SeeOpenTable(const OpenTableHandOver &openTableNow);
 
     void CheckoutWindowCreated();
     void AmountDueChanged();
     void MirrorAmountDue();
     void UpdateChange();
     void LookUpCheckoutMember();
-    void FillCheckoutMemberList();
     void ShowCheckoutMember();
     void ConfirmPayment();
     void CheckoutKeypadDigit(QAbstractButton *digitButton);
@@ -51,14 +52,16 @@ protected:
     void reject() override;
 
 private:
-    MemberPane MemberPaneOfWindow() const;
-    OpenTableHandOver HandOverHeld() const;
     OpeningSale SaleToWrite() const;
     PosTicket OpeningTicket(const OpeningSale &sale) const;
     void PrintOpeningTickets(const OpeningSale &sale);
 
     std::unique_ptr<Ui::CheckoutWindow> ui;
-    QPointer<OpenTableWindow> openTable;
-    QVector<DetailLine> handedOverLines;
+    QPointer<QWidget> openTable; // only to know whether it is still there
+    OpenTableHandOver handOver;
+    OpenTableHandOver openTableNow;
+    std::function<void()> saleWritten;
+    std::function<void()> visitChanged;
+    MemberPane memberPane;
     bool paymentRunning = false;
 };

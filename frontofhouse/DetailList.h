@@ -1,40 +1,25 @@
 #pragma once
 
-#include "frontofhouse/PickedGoods.h"
-#include "sales/DetailLine.h"
-
-#include <QString>
-#include <QVector>
+#include "sales/SaleGoodsLines.h"
 
 class QTreeWidget;
 
-// The goods lines of a sale, as the list view 商品明细表 of a sales window holds them: one
-// row per goods name, in the order of first addition, all cells texts.
+// The list view 商品明细表 of a sales window shows the goods lines of the sale being made:
+// one row per line, in the lines' order, all cells texts. The window holds the lines; the
+// list only shows them.
 namespace DetailColumn {
 inline constexpr int id = 0; // 编号 of the goods
-inline constexpr int name = 1; // 商品名称, the merge key
-inline constexpr int amount = 2; // line amount (quantity × unit price, summed by merges)
-inline constexpr int quantity = 3; // quantity (summed by merges)
+inline constexpr int name = 1; // 商品名称
+inline constexpr int amount = 2; // line amount
+inline constexpr int quantity = 3; // quantity
 inline constexpr int unit = 4; // 单位
-inline constexpr int stock = 5; // stock seen when the row was first added
+inline constexpr int stock = 5; // stock seen when the line was first added
 inline constexpr int count = 6;
 } // namespace DetailColumn
 
-// The rows of a detail list, first to last.
-QVector<DetailLine> ReadDetailLines(const QTreeWidget *list);
+// Shows the lines in the list; rows that stay keep their place, so the current row and the
+// scroll position stay where they were.
+void ShowDetailLines(QTreeWidget *list, const SaleGoodsLines &lines);
 
-// Whether the quantity typed fits the stock seen at pick time; both as whole numbers
-// truncated toward zero, so a stock of "2.5" allows 2. Goods already in the list are not
-// counted.
-bool StockCoversQuantity(const PickedGoods &goods, const QString &quantityText);
-
-// The message for a quantity above the stock.
-QString StockShortMessage(const PickedGoods &goods);
-
-// Turns goods.goodsPrice into the line amount (quantity × unit price), then appends a row
-// for goods.goodsName or merges into the first row of the same name (amounts and
-// quantities added; 编号, 单位 and the stock column of the first row kept).
-void AddGoodsLine(QTreeWidget *list, PickedGoods &goods, const QString &quantityText);
-
-// The sum of the line amounts as the sales windows show it: exact to the cent.
-QString DetailListGoodsTotalText(const QTreeWidget *list);
+// The row of the list's current item, or -1 when none is current.
+int CurrentDetailRow(const QTreeWidget *list);

@@ -20,8 +20,3 @@ void AppendKeypadDigit(QLineEdit *box, const QAbstractButton *digitButton)
 {
     box->setText(box->text() + digitButton->text());
 }
-
-bool KeypadTarget::IsOpen() const
-{
-    return detailList && detailList->window()->isVisible();
-}

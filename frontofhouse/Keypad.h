@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QPointer>
-#include <QTreeWidget>
-#include <functional>
+#include <QList>
 
 class QAbstractButton;
 class QLineEdit;
@@ -19,13 +17,3 @@ KeypadButtons FindKeypadButtons(QWidget *window);
 
 // A digit button writes the box's text followed by the button's caption.
 void AppendKeypadDigit(QLineEdit *box, const QAbstractButton *digitButton);
-
-// The sales window a quantity keypad adds to: its goods lines and its totals routine. A
-// keypad whose sales window has gone adds nothing.
-struct KeypadTarget
-{
-    QPointer<QTreeWidget> detailList;
-    std::function<void()> recalcTotals;
-
-    bool IsOpen() const;
-};

@@ -10,7 +10,6 @@
 #include "frontofhouse/FloorLists.h"
 #include "frontofhouse/OpenTableWindow.h"
 #include "frontofhouse/PurchaseWindow.h"
-#include "frontofhouse/SaleHooks.h"
 #include "frontofhouse/TableTextColour.h"
 #include "frontofhouse/TimeoutAlarm.h"
 #include "platform/Clock.h"
@@ -44,15 +43,6 @@ void MainWindow::ConnectFloorEvents()
     connect(ui->超级列表框1, &QTreeWidget::currentItemChanged, this,
             &MainWindow::SelectCurrentBill);
     connect(ui->流水编号, &QLineEdit::textChanged, this, &MainWindow::LoadBillOfSerial);
-
-    // A sale changes 桌台: the floor shows it at once.
-    onSaleWritten = [window = QPointer<MainWindow>(this)] {
-        if (window) {
-            window->ReloadSeatList();
-            window->RefreshTableListAndTimeouts();
-            window->ShowSelectedTableAgain();
-        }
-    };
 }
 
 void MainWindow::RefreshTableListAndTimeouts()
@@ -188,19 +178,31 @@ void MainWindow::FillBillGoodsList()
 
 void MainWindow::TableListDoubleClicked()
 {
-    const QTreeWidgetItem *seat = ui->隐藏座号列表框->currentItem();
-    if (!seat)
+    if (!ui->隐藏座号列表框->currentItem())
         return;
-    const QString status = seat->text(2);
+    const SelectedVisit visit = CurrentVisit();
+    const QString &status = visit.status;
     if (status == TableVacant || status == TableReserved) {
-        OpenOpenTableWindow(ui->标签1->text());
+        // The opening's sale changes 桌台: the floor shows it at once.
+        OpenOpenTableWindow(visit, [window = QPointer<MainWindow>(this)] {
+            if (window) {
+                window->ReloadSeatList();
+                window->RefreshTableListAndTimeouts();
+                window->ShowSelectedTableAgain();
+            }
+        });
         if (QTreeWidgetItem *firstBill = ui->超级列表框1->topLevelItem(0))
             ui->超级列表框1->setCurrentItem(firstBill);
         SelectCurrentBill();
     } else if (status == TableInUse || status == TableTimedOut) {
-        floorSelection.selectedBillTotal = ui->合计金额->text();
-        floorSelection.selectedBillSerial = ui->流水->text();
-        OpenPurchaseWindow(*this);
+        // A purchase raises the bill: the panel shows the stored total again.
+        OpenPurchaseWindow(visit, [window = QPointer<MainWindow>(this)] {
+            if (window) {
+                window->ReloadSeatList();
+                window->LoadBillOfSerial();
+                window->ShowSelectedTableAgain();
+            }
+        });
     } else if (status == TableDisabled) {
         ShowMessage(QStringLiteral("桌子停用中请改变当前状态在尝试"), MessageStyle::Information, {},
                     this);

@@ -1,48 +1,63 @@
 #include "frontofhouse/MemberLookup.h"
 
 #include "data/SharedDatabase.h"
-#include "sales/SalesQueries.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>
 
-void LookUpMemberByCard(const QString &card, const MemberPane &pane)
+namespace {
+
+void ShowMemberRows(MemberPane &pane, const QVector<MemberCardRow> &members)
+{
+    pane.list->clear();
+    pane.members = members;
+    for (const MemberCardRow &member : members) {
+        auto *row = new QTreeWidgetItem(pane.list);
+        int cell = 0;
+        for (const QString &text :
+             {member.id, member.card, member.name, member.points, member.visits, member.spending})
+            row->setText(cell++, text);
+    }
+}
+
+const MemberCardRow *CurrentMember(const MemberPane &pane)
+{
+    QTreeWidgetItem *row = pane.list->currentItem();
+    const int index = row ? pane.list->indexOfTopLevelItem(row) : -1;
+    return index >= 0 && index < pane.members.size() ? &pane.members[index] : nullptr;
+}
+
+} // namespace
+
+void LookUpMemberByCard(const QString &card, MemberPane &pane)
 {
     if (card.isEmpty()) {
         pane.list->clear();
+        pane.members.clear();
         ShowCurrentMember(pane);
         return;
     }
-    Recordset &members = sharedDatabase.会员记录集;
-    if (OpenMembersByCard(members, card)) {
-        FillMemberList(pane);
-        pane.list->setCurrentItem(pane.list->topLevelItem(0));
-        ShowCurrentMember(pane);
-    }
-    members.Close();
-}
-
-void FillMemberList(const MemberPane &pane)
-{
-    Recordset &members = sharedDatabase.会员记录集;
-    pane.list->clear();
-    members.First();
-    while (!members.EndOfData()) {
-        auto *row = new QTreeWidgetItem(pane.list);
-        int cell = 0;
-        for (const char *column : {"id", "卡号", "姓名", "消费积分", "消费次数", "消费金额"})
-            row->setText(cell++, members.ReadText(QString::fromUtf8(column)));
-        members.Next();
-    }
-    members.Close();
+    const std::optional<QVector<MemberCardRow>> members
+        = ReadMembersByCard(sharedDatabase.会员数据库连接, card);
+    if (!members)
+        return;
+    ShowMemberRows(pane, *members);
+    pane.list->setCurrentItem(pane.list->topLevelItem(0));
+    ShowCurrentMember(pane);
 }
 
 void ShowCurrentMember(const MemberPane &pane)
 {
-    const QTreeWidgetItem *row = pane.list->currentItem();
-    pane.cardBox->setText(row ? row->text(1) : QString());
-    pane.nameBox->setText(row ? row->text(2) : QString());
-    pane.pointsBox->setText(row ? row->text(3) : QString());
+    const MemberCardRow *member = CurrentMember(pane);
+    pane.cardBox->setText(member ? member->card : QString());
+    pane.nameBox->setText(member ? member->name : QString());
+    pane.pointsBox->setText(member ? member->points : QString());
+}
+
+QString CurrentMemberId(const MemberPane &pane)
+{
+    const MemberCardRow *member = CurrentMember(pane);
+    return member ? member->id : QString();
 }
 
 void SizeMemberList(QTreeWidget *list)

@@ -2,23 +2,22 @@
 
 #include "ui_OpenTableWindow.h"
 
-#include "data/FloorSelection.h"
-#include "data/NumberText.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
-#include "frontofhouse/CheckoutWindow.h"
 #include "frontofhouse/DetailList.h"
 #include "frontofhouse/GoodsPickList.h"
 #include "frontofhouse/GoodsPicture.h"
-#include "frontofhouse/MainWindow.h"
+#include "frontofhouse/OpeningCheckout.h"
 #include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/QuantityKeypad.h"
+#include "frontofhouse/SalesWindowOwner.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/BillSerialNumber.h"
+#include "sales/SalesQueries.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -38,32 +37,14 @@ QValidator *DinerCountDigits(QObject *parent)
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), parent);
 }
 
-constexpr qint64 largestDinerCount = 9999;
-
-// A count typed with leading zeros is handed on as its number ("007" is "7"); an empty box
-// stays empty.
-QString DinerCountText(const QString &typed)
-{
-    return typed.isEmpty() ? typed : QString::number(TextToWhole(typed));
-}
-
-bool IsDinerCount(const QString &typed)
-{
-    if (typed.isEmpty())
-        return true;
-    if (!IsWholeNumberText(typed))
-        return false;
-    const qint64 count = TextToWhole(typed);
-    return count >= 0 && count <= largestDinerCount;
-}
-
 } // namespace
 
-OpenTableWindow *OpenTableWindow::Load(const QString &tableNumber)
+OpenTableWindow *OpenTableWindow::Load(const SelectedVisit &table,
+                                       std::function<void()> visitChanged)
 {
     if (OpenTableWindow *open = FindOpenWindow<OpenTableWindow>()) {
-        if (open->ui->桌号->text() != tableNumber) {
-            ShowMessage(QStringLiteral("开台窗口已为") + open->ui->桌号->text()
+        if (open->tableNumber != table.tableNumber) {
+            ShowMessage(QStringLiteral("开台窗口已为") + open->tableNumber
                             + QStringLiteral("号桌打开，请先完成或关闭它"),
                         MessageStyle::Information, {}, open);
         }
@@ -71,15 +52,15 @@ OpenTableWindow *OpenTableWindow::Load(const QString &tableNumber)
         open->activateWindow();
         return open;
     }
-    OpenTableWindow *window = LoadWindow<OpenTableWindow>(MainWindow::Instance());
-    window->ui->桌号->setText(tableNumber);
+    OpenTableWindow *window
+        = LoadWindow<OpenTableWindow>(SalesWindowOwner(), table, std::move(visitChanged));
     window->show();
     return window;
 }
 
-OpenTableWindow *OpenOpenTableWindow(const QString &tableNumber)
+OpenTableWindow *OpenOpenTableWindow(const SelectedVisit &table, std::function<void()> visitChanged)
 {
-    return OpenTableWindow::Load(tableNumber);
+    return OpenTableWindow::Load(table, std::move(visitChanged));
 }
 
 // The six columns of the goods lines share the list's width, so that 数量 and 单位 show
@@ -99,12 +80,16 @@ OpenTableWindow *OpenTableWindow::Instance()
     return FindOpenWindow<OpenTableWindow>();
 }
 
-OpenTableWindow::OpenTableWindow(QWidget *parent)
+OpenTableWindow::OpenTableWindow(QWidget *parent, const SelectedVisit &table,
+                                 std::function<void()> visitChanged)
     : QDialog(parent)
     , ui(std::make_unique<Ui::OpenTableWindow>())
-    , tableId(floorSelection.selectedTableId)
+    , tableId(table.tableId)
+    , tableNumber(table.tableNumber)
+    , visitChanged(std::move(visitChanged))
 {
     ui->setupUi(this);
+    ui->桌号->setText(tableNumber);
     setAttribute(Qt::WA_DeleteOnClose);
     RemoveDefaultButtons(this);
     ui->自动编号->setValidator(DigitsOnly(this));
@@ -114,9 +99,8 @@ OpenTableWindow::OpenTableWindow(QWidget *parent)
 
     connect(ui->编辑框1, &QLineEdit::textChanged, this, &OpenTableWindow::OpenTableAdultsChanged);
     connect(ui->编辑框2, &QLineEdit::textChanged, this, &OpenTableWindow::OpenTableChildrenChanged);
-    connect(ui->编辑框3, &QLineEdit::textChanged, this, &OpenTableWindow::AdultSubtotalChanged);
-    connect(ui->编辑框4, &QLineEdit::textChanged, this, &OpenTableWindow::ChildSubtotalChanged);
     connect(ui->编辑框6, &QLineEdit::textChanged, this, &OpenTableWindow::SearchOpenTableGoods);
+    connect(ui->自动编号, &QLineEdit::textChanged, this, &OpenTableWindow::TellCheckout);
     connect(ui->商品列表, &QTreeWidget::itemDoubleClicked, this,
             &OpenTableWindow::SelectOpenTableGoods);
     connect(ui->商品明细表, &QTreeWidget::itemDoubleClicked, this,
@@ -132,12 +116,10 @@ void OpenTableWindow::OpenTableWindowCreated()
 {
     OpenDatabaseConnections();
     const SettingsPrices prices = ReadSettingsPrices(sharedDatabase.记录集1);
-    openTableAdultPrice = prices.adultPrice;
-    openTableChildPrice = prices.childPrice;
-    openTableDepositRate = prices.depositPerDiner;
+    party = OpeningParty(prices);
 
-    ui->标签1->setText(QStringLiteral("成人") + openTableAdultPrice + QStringLiteral("元一位"));
-    ui->标签2->setText(QStringLiteral("儿童") + openTableChildPrice + QStringLiteral("元一位"));
+    ui->标签1->setText(QStringLiteral("成人") + prices.adultPrice + QStringLiteral("元一位"));
+    ui->标签2->setText(QStringLiteral("儿童") + prices.childPrice + QStringLiteral("元一位"));
     ui->编辑框1->setFocus();
     NextBillSerialNumber();
     LoadOpenTableGoodsList();
@@ -150,112 +132,108 @@ void OpenTableWindow::NextBillSerialNumber()
 
 void OpenTableWindow::LoadOpenTableGoodsList()
 {
-    OpenGoodsRows({});
+    goodsForPick = ReadGoodsForPick(sharedDatabase.数据库连接1, {});
     FillOpenTableGoodsList();
 }
 
 void OpenTableWindow::SearchOpenTableGoods()
 {
-    OpenGoodsRows(ui->编辑框6->text());
+    goodsForPick = ReadGoodsForPick(sharedDatabase.数据库连接1, ui->编辑框6->text());
     FillOpenTableGoodsList();
 }
 
 void OpenTableWindow::FillOpenTableGoodsList()
 {
-    FillGoodsPickList(ui->商品列表, GoodsPicture());
+    ShowGoodsPickList(ui->商品列表, goodsForPick, GoodsPicture());
 }
 
 void OpenTableWindow::SelectOpenTableGoods()
 {
-    if (!PickGoodsRow(ui->商品列表, openTablePickedGoods, this))
+    if (!PickGoodsRow(ui->商品列表, goodsForPick, openTablePickedGoods, this))
         return;
     QPointer<OpenTableWindow> self(this);
-    OpenTableKeypad::Load(this, {ui->商品明细表, [self] {
+    OpenTableKeypad::Load(this, {this, [self](const GoodsPickRow &goods, const QString &quantity) {
                                      if (self)
-                                         self->RecalcOpenTableTotals();
+                                         self->AddPickedGoods(goods, quantity);
                                  }});
+}
+
+void OpenTableWindow::AddPickedGoods(const GoodsPickRow &goods, const QString &quantity)
+{
+    party.AddGoods(goods, quantity);
+    ShowDetailLines(ui->商品明细表, party.GoodsLines());
+    ShowOpenTableAmounts();
 }
 
 void OpenTableWindow::RemoveOpenTableDetailRow()
 {
-    delete ui->商品明细表->currentItem();
-    RecalcOpenTableTotals();
+    party.RemoveGoodsAt(CurrentDetailRow(ui->商品明细表));
+    ShowDetailLines(ui->商品明细表, party.GoodsLines());
+    ShowOpenTableAmounts();
 }
 
 void OpenTableWindow::OpenTableAdultsChanged()
 {
-    const QString adults = ui->编辑框1->text();
-    ui->编辑框3->setText(MoneyToText(TextToNumber(adults) * TextToNumber(openTableAdultPrice)));
-    ui->标签6->setText(NumberToText(TextToNumber(adults) + TextToNumber(ui->编辑框2->text())));
-    ui->透明标签3->setText(DinerCountText(adults));
-    RecalcOpenTableTotals();
+    party.TypeAdults(ui->编辑框1->text());
+    ShowOpenTableAmounts();
 }
 
 void OpenTableWindow::OpenTableChildrenChanged()
 {
-    const QString children = ui->编辑框2->text();
-    ui->编辑框4->setText(MoneyToText(TextToNumber(children) * TextToNumber(openTableChildPrice)));
-    ui->标签6->setText(NumberToText(TextToNumber(ui->编辑框1->text()) + TextToNumber(children)));
-    ui->透明标签5->setText(DinerCountText(children));
-    RecalcOpenTableTotals();
+    party.TypeChildren(ui->编辑框2->text());
+    ShowOpenTableAmounts();
 }
 
-void OpenTableWindow::AdultSubtotalChanged()
+void OpenTableWindow::ShowOpenTableAmounts()
 {
-    ui->标签3->setText(
-        MoneyToText(TextToNumber(ui->编辑框3->text()) + TextToNumber(ui->编辑框4->text())));
-}
-
-void OpenTableWindow::ChildSubtotalChanged()
-{
-    AdultSubtotalChanged();
-}
-
-void OpenTableWindow::RecalcOpenTableTotals()
-{
-    ui->酒水->setText(DetailListGoodsTotalText(ui->商品明细表));
-    const QString deposit
-        = MoneyToText(TextToNumber(ui->标签6->text()) * TextToNumber(openTableDepositRate));
-    ui->押金->setText(deposit);
-    // The goods total enters through its text, the value as shown.
-    ui->合计->setText(MoneyToText(TextToNumber(ui->酒水->text()) + TextToNumber(ui->标签3->text())
-                                  + TextToNumber(deposit)));
+    ui->透明标签3->setText(party.Adults());
+    ui->透明标签5->setText(party.Children());
+    ui->标签6->setText(party.Diners());
+    ui->标签3->setText(party.TableAmount());
+    ui->酒水->setText(party.GoodsTotal());
+    ui->押金->setText(party.Deposit());
+    ui->合计->setText(party.AmountDue());
     for (QLabel *amount : {ui->标签6, ui->酒水, ui->标签3, ui->押金, ui->合计})
         FitTextToLabel(amount);
+    TellCheckout();
+}
+
+void OpenTableWindow::TellCheckout()
+{
+    TellOpeningCheckout(HandOver());
 }
 
 void OpenTableWindow::ConfirmOpenTable()
 {
-    if (!IsDinerCount(ui->编辑框1->text()) || !IsDinerCount(ui->编辑框2->text())) {
+    if (!party.CountsAreValid()) {
         ShowMessage(QStringLiteral("成人和儿童人数须为0到9999的整数"), MessageStyle::Information,
                     {}, this);
         return;
     }
-    const QString total = ui->合计->text();
+    const QString total = party.AmountDue();
     if (total.isEmpty() || total == QStringLiteral("0")) {
         ShowMessage(QStringLiteral("亲没有选择商品噢"), MessageStyle::Information, {}, this);
         return;
     }
-    CheckoutWindow *checkout = CheckoutWindow::Load(this);
-    checkout->ReceiveHandOver(HandOver());
+    // Once the sale is written the checkout closes this window too.
+    QPointer<OpenTableWindow> self(this);
+    ShowOpeningCheckout(
+        this, HandOver(),
+        [self] {
+            if (self)
+                DestroyWindow(self);
+        },
+        visitChanged);
 }
 
 OpenTableHandOver OpenTableWindow::HandOver() const
 {
-    return {ui->合计->text(),      ui->押金->text(),
-            ui->自动编号->text(),  ui->透明标签3->text(),
-            ui->透明标签5->text(), ui->桌号->text(),
-            ui->标签6->text(),     ReadDetailLines(ui->商品明细表)};
-}
-
-QTreeWidget *OpenTableWindow::DetailListView() const
-{
-    return ui->商品明细表;
+    return party.HandOver(tableId, tableNumber, ui->自动编号->text());
 }
 
 bool OpenTableWindow::RefuseCloseWhileCheckoutOpen()
 {
-    if (!CheckoutWindow::Instance())
+    if (!OpeningCheckoutShown())
         return false;
     ShowMessage(QStringLiteral("结算窗口还开着，请先关闭结算窗口"), MessageStyle::Information, {},
                 this);

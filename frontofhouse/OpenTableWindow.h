@@ -1,16 +1,19 @@
 #pragma once
 
 #include "sales/OpenTableHandOver.h"
+#include "sales/OpeningParty.h"
+#include "sales/SaleGoodsLines.h"
+#include "sales/SelectedVisit.h"
 
 #include <QDialog>
 #include <QString>
+#include <QVector>
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class OpenTableWindow;
 }
-class QTreeWidget;
-class CheckoutWindow;
 
 // "开台窗口": opens a vacant or reserved table for a party. It proposes the serial, takes
 // the adults, children and goods, shows the totals and hands them to the checkout; it
@@ -20,11 +23,13 @@ class OpenTableWindow : public QDialog
     Q_OBJECT
 
 public:
-    // Shows the window, not modal, for the table selected on the floor now; it exists at
-    // most once, so a second load brings the open one to the front and keeps its table.
-    static OpenTableWindow *Load(const QString &tableNumber);
+    // Shows the window, not modal, for the table given; it exists at most once, so a second
+    // load brings the open one to the front and keeps its table. visitChanged goes to the
+    // checkout, which calls it once the sale is written.
+    static OpenTableWindow *Load(const SelectedVisit &table, std::function<void()> visitChanged);
     static OpenTableWindow *Instance();
-    explicit OpenTableWindow(QWidget *parent = nullptr);
+    OpenTableWindow(QWidget *parent, const SelectedVisit &table,
+                    std::function<void()> visitChanged);
     ~OpenTableWindow() override;
 
     void OpenTableWindowCreated();
@@ -36,15 +41,14 @@ public:
     void RemoveOpenTableDetailRow();
     void OpenTableAdultsChanged();
     void OpenTableChildrenChanged();
-    void AdultSubtotalChanged();
-    void ChildSubtotalChanged();
-    void RecalcOpenTableTotals();
+    // Shows the party's counts and amounts and tells an open checkout what they are now.
+    void ShowOpenTableAmounts();
     void ConfirmOpenTable();
 
-    // 桌台.编号 of the table this window opens, taken from the floor when it was loaded.
+    // 桌台.编号 of the table this window opens, as given when it was loaded.
     QString TableId() const { return tableId; }
+    // What the window would hand to the checkout now.
     OpenTableHandOver HandOver() const;
-    QTreeWidget *DetailListView() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -52,13 +56,18 @@ protected:
 
 private:
     bool RefuseCloseWhileCheckoutOpen();
+    void AddPickedGoods(const GoodsPickRow &goods, const QString &quantity);
+    void TellCheckout();
 
     std::unique_ptr<Ui::OpenTableWindow> ui;
     QString tableId;
-    QString openTableAdultPrice;
-    QString openTableChildPrice;
-    QString openTableDepositRate;
+    QString tableNumber;
+    std::function<void()> visitChanged;
+    QVector<GoodsPickRow> goodsForPick; // the rows the goods list shows
+    OpeningParty party; // the counts, goods and amounts the window shows
 };
 
-// The floor's double-click on a vacant or reserved table.
-OpenTableWindow *OpenOpenTableWindow(const QString &tableNumber);
+// The floor's double-click on a vacant or reserved table; visitChanged runs once the sale of
+// the opening is written.
+OpenTableWindow *OpenOpenTableWindow(const SelectedVisit &table,
+                                     std::function<void()> visitChanged);

@@ -3,79 +3,48 @@
 #include "ui_PurchaseWindow.h"
 
 #include "data/Booleans.h"
-#include "data/FloorSelection.h"
-#include "data/NumberText.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/DetailList.h"
 #include "frontofhouse/GoodsPickList.h"
-#include "frontofhouse/MainWindow.h"
-#include "frontofhouse/MemberLookup.h"
 #include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/QuantityKeypad.h"
+#include "frontofhouse/SalesWindowOwner.h"
 #include "frontofhouse/TableTitle.h"
 #include "frontofhouse/TicketPrinting.h"
 #include "platform/DatabaseUnits.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "sales/PosTicket.h"
 #include "sales/PurchaseWriter.h"
-#include "sales/SelectedVisit.h"
+#include "sales/SalesQueries.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QThread>
-
-QString purchaseNewBillTotal;
 
 namespace {
 
 const QString noticeTitle = QStringLiteral("提示信息！");
 
-// What the main window is told once the purchase is written and the window has closed.
-struct WrittenPurchase
-{
-    QPointer<MainWindow> mainWindow;
-    QString serial;
-    QString newBillTotal;
-};
-
-void ShowPurchaseOnMainWindow(const WrittenPurchase &written)
-{
-    MainWindow *mainWindow = written.mainWindow;
-    if (!mainWindow)
-        return;
-    // The panel may show another table by now; the total belongs to this visit only.
-    mainWindow->ShowBillTotalOf(written.serial, written.newBillTotal);
-    for (int wait = 0; wait < 2; ++wait) { // let repaints and clicks run
-        QThread::msleep(50);
-        QCoreApplication::processEvents();
-    }
-    if (!written.mainWindow)
-        return;
-    written.mainWindow->ReloadSeatList();
-    written.mainWindow->LoadBillOfSerial();
-    written.mainWindow->ShowSelectedTableAgain();
-}
-
 } // namespace
 
-PurchaseWindow::PurchaseWindow(MainWindow &mainWindow)
-    : QDialog(&mainWindow)
+PurchaseWindow::PurchaseWindow(QWidget *parent, const SelectedVisit &visit,
+                               std::function<void()> visitChanged)
+    : QDialog(parent)
     , ui(std::make_unique<Ui::PurchaseWindow>())
-    , mainWindow(&mainWindow)
-    , tableId(floorSelection.selectedTableId)
-    , billId(floorSelection.selectedBillId)
-    , billTotal(floorSelection.selectedBillTotal)
-    , billSerial(floorSelection.selectedBillSerial)
-    , startTime(mainWindow.CurrentVisit().start)
-    , tableNumber(mainWindow.CurrentVisit().tableNumber)
+    , visit(visit)
+    , visitChanged(std::move(visitChanged))
 {
     ui->setupUi(this);
+    memberPane
+        = {ui->超级列表框1, ui->会员卡号_编辑框, ui->会员姓名_编辑框, ui->会员积分_编辑框, {}};
     move(50, 50);
     RemoveDefaultButtons(this);
     // Goods go to this table's bill: the title says which one.
-    setWindowTitle(TitleNamingTable(windowTitle(), tableNumber));
+    setWindowTitle(TitleNamingTable(windowTitle(), visit.tableNumber));
     ui->编辑框1->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,7}(\\.\\d{0,2})?")), this));
 
@@ -110,7 +79,7 @@ PurchaseWindow::~PurchaseWindow() = default;
 void PurchaseWindow::PurchaseWindowCreated()
 {
     OpenDatabaseConnections();
-    ui->传递消费->setText(billTotal);
+    ui->传递消费->setText(visit.total);
     FitTextToLabel(ui->传递消费);
     ui->编辑框1->setFocus();
     LoadPurchaseGoodsList();
@@ -118,96 +87,93 @@ void PurchaseWindow::PurchaseWindowCreated()
 
 void PurchaseWindow::LoadPurchaseGoodsList()
 {
-    OpenGoodsRows({});
+    goodsForPick = ReadGoodsForPick(sharedDatabase.数据库连接1, {});
     FillPurchaseGoodsList();
 }
 
 void PurchaseWindow::SearchPurchaseGoods()
 {
-    OpenGoodsRows(ui->编辑框6->text());
+    goodsForPick = ReadGoodsForPick(sharedDatabase.数据库连接1, ui->编辑框6->text());
     FillPurchaseGoodsList();
 }
 
 void PurchaseWindow::FillPurchaseGoodsList()
 {
-    FillGoodsPickList(ui->商品列表);
+    ShowGoodsPickList(ui->商品列表, goodsForPick);
 }
 
 void PurchaseWindow::SelectPurchaseGoods()
 {
-    if (!PickGoodsRow(ui->商品列表, purchasePickedGoods, this))
+    if (!PickGoodsRow(ui->商品列表, goodsForPick, purchasePickedGoods, this))
         return;
     QPointer<PurchaseWindow> self(this);
-    PurchaseKeypad::Load(this, {ui->商品明细表, [self] {
+    PurchaseKeypad::Load(this, {this, [self](const GoodsPickRow &goods, const QString &quantity) {
                                     if (self)
-                                        self->RecalcPurchaseTotal();
+                                        self->AddPickedGoods(goods, quantity);
                                 }});
+}
+
+void PurchaseWindow::AddPickedGoods(const GoodsPickRow &goods, const QString &quantity)
+{
+    goodsLines.Add(goods, quantity);
+    ShowDetailLines(ui->商品明细表, goodsLines);
+    RecalcPurchaseTotal();
 }
 
 void PurchaseWindow::RemovePurchaseDetailRow()
 {
-    delete ui->商品明细表->currentItem();
+    goodsLines.RemoveAt(CurrentDetailRow(ui->商品明细表));
+    ShowDetailLines(ui->商品明细表, goodsLines);
     RecalcPurchaseTotal();
 }
 
 void PurchaseWindow::RecalcPurchaseTotal()
 {
-    ui->酒水->setText(DetailListGoodsTotalText(ui->商品明细表));
+    ui->酒水->setText(goodsLines.TotalText());
     FitTextToLabel(ui->酒水);
 }
 
 void PurchaseWindow::LookUpPurchaseMember()
 {
-    LookUpMemberByCard(ui->刷卡编辑框->text(), MemberPaneOfWindow());
-}
-
-void PurchaseWindow::FillPurchaseMemberList()
-{
-    FillMemberList(MemberPaneOfWindow());
+    LookUpMemberByCard(ui->刷卡编辑框->text(), memberPane);
 }
 
 void PurchaseWindow::ShowPurchaseMember()
 {
-    ShowCurrentMember(MemberPaneOfWindow());
-}
-
-MemberPane PurchaseWindow::MemberPaneOfWindow() const
-{
-    return {ui->超级列表框1, ui->会员卡号_编辑框, ui->会员姓名_编辑框, ui->会员积分_编辑框};
+    ShowCurrentMember(memberPane);
 }
 
 Purchase PurchaseWindow::PurchaseToWrite() const
 {
-    const QTreeWidgetItem *member = ui->超级列表框1->currentItem();
     Purchase purchase;
-    purchase.tableId = tableId;
-    purchase.billId = billId;
-    purchase.serial = billSerial;
-    purchase.goodsTotal = ui->酒水->text();
-    purchase.memberId = member ? member->text(0) : QString();
-    purchase.lines = ReadDetailLines(ui->商品明细表);
+    purchase.tableId = visit.tableId;
+    purchase.billId = visit.billId;
+    purchase.serial = visit.serial;
+    purchase.goodsTotal = goodsLines.TotalText();
+    purchase.memberId = CurrentMemberId(memberPane);
+    purchase.lines = goodsLines.Lines();
     return purchase;
 }
 
 PosTicket PurchaseWindow::PurchaseTicket() const
 {
     PosTicket ticket;
-    ticket.serial = billSerial;
-    ticket.date = startTime;
-    ticket.total = ui->酒水->text();
-    ticket.goods = TicketGoodsLines(*ui->商品明细表->model());
+    ticket.serial = visit.serial;
+    ticket.date = visit.start;
+    ticket.total = goodsLines.TotalText();
+    ticket.goods = TicketGoodsLines(goodsLines.Lines());
     return ticket;
 }
 
 void PurchaseWindow::SettlePurchase()
 {
-    WrittenPurchase written;
+    std::function<void()> written; // what runs once the window has closed
     {
         // Message boxes run pending events; a second press must not settle twice meanwhile.
         ReentryGuard guard(settling);
         if (!guard)
             return;
-        if (ui->商品明细表->topLevelItemCount() == 0) {
+        if (goodsLines.IsEmpty()) {
             ShowMessage(QStringLiteral("亲您没有添加商品噢"), MessageStyle::Information,
                         noticeTitle, this);
             return;
@@ -233,16 +199,20 @@ void PurchaseWindow::SettlePurchase()
             return;
         }
 
-        purchaseNewBillTotal = outcome.newBillTotal;
         ShowMessage(QStringLiteral("购买成功"), 0, {}, this);
         // Reads this window: before it closes. The purchase is stored whatever the printer does.
         if (IsTrueText(currentSettings.autoPrintTicket) && !PrintPurchaseTicket(PurchaseTicket()))
             ShowTicketNotPrinted(this);
-        written = {mainWindow, billSerial, outcome.newBillTotal};
+        written = visitChanged;
     }
     ClosePurchaseWindow();
-    // The window may be gone from here on: only the copies are used.
-    ShowPurchaseOnMainWindow(written);
+    // The window may be gone from here on: only the copy is used.
+    for (int wait = 0; wait < 2; ++wait) { // let repaints and clicks run
+        QThread::msleep(50);
+        QCoreApplication::processEvents();
+    }
+    if (written)
+        written();
 }
 
 void PurchaseWindow::ClosePurchaseWindow()
@@ -250,12 +220,12 @@ void PurchaseWindow::ClosePurchaseWindow()
     DestroyWindow(this);
 }
 
-void OpenPurchaseWindow(MainWindow &mainWindow)
+void OpenPurchaseWindow(const SelectedVisit &visit, std::function<void()> visitChanged)
 {
     if (PurchaseWindow *open = FindOpenWindow<PurchaseWindow>()) {
         // Already running for a visit: finish or close that one first. Goods meant for
         // another table must not land on the open window's bill unnoticed.
-        if (open->TableNumber() != mainWindow.CurrentVisit().tableNumber) {
+        if (open->TableNumber() != visit.tableNumber) {
             ShowMessage(QStringLiteral("购买窗口已为") + open->TableNumber()
                             + QStringLiteral("号桌打开，请先完成或关闭它"),
                         MessageStyle::Information, {}, open);
@@ -265,5 +235,5 @@ void OpenPurchaseWindow(MainWindow &mainWindow)
         return;
     }
     // Not modal: the floor stays usable beside it, the window keeps the visit it captured.
-    LoadWindow<PurchaseWindow>(mainWindow)->show();
+    LoadWindow<PurchaseWindow>(SalesWindowOwner(), visit, std::move(visitChanged))->show();
 }

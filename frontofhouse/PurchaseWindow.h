@@ -1,27 +1,31 @@
 #pragma once
 
+#include "frontofhouse/MemberLookup.h"
+#include "sales/SaleGoodsLines.h"
+#include "sales/SelectedVisit.h"
+
 #include <QDialog>
-#include <QPointer>
 #include <QString>
+#include <QVector>
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class PurchaseWindow;
 }
-class MainWindow;
-struct MemberPane;
 struct PosTicket;
 struct Purchase;
 
 // "购买商品窗口": adds goods to the bill of a table in use or timed out. The table, bill,
-// serial, total and start time are taken from the floor when the window opens and stay
-// those of that visit whatever the floor does meanwhile.
+// serial, total and start time are those of the visit given when the window opens and stay
+// so whatever the floor does meanwhile.
 class PurchaseWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit PurchaseWindow(MainWindow &mainWindow);
+    // visitChanged runs once the purchase is written and the window has closed.
+    PurchaseWindow(QWidget *parent, const SelectedVisit &visit, std::function<void()> visitChanged);
     ~PurchaseWindow() override;
 
     void PurchaseWindowCreated();
@@ -32,7 +36,6 @@ public:
     void RemovePurchaseDetailRow();
     void RecalcPurchaseTotal();
     void LookUpPurchaseMember();
-    void FillPurchaseMemberList();
     void ShowPurchaseMember();
     void SettlePurchase();
     void ClosePurchaseWindow();
@@ -42,28 +45,23 @@ public:
     PosTicket PurchaseTicket() const;
 
     // 桌号 of the table the window was opened for.
-    QString TableNumber() const { return tableNumber; }
+    QString TableNumber() const { return visit.tableNumber; }
 
 private:
-    MemberPane MemberPaneOfWindow() const;
+    void AddPickedGoods(const GoodsPickRow &goods, const QString &quantity);
     Purchase PurchaseToWrite() const;
 
     std::unique_ptr<Ui::PurchaseWindow> ui;
-    QPointer<MainWindow> mainWindow;
-    // The visit as the floor named it when the window opened.
-    QString tableId;
-    QString billId;
-    QString billTotal;
-    QString billSerial;
-    QString startTime;
-    QString tableNumber;
+    // The visit as the floor gave it when the window opened.
+    SelectedVisit visit;
+    std::function<void()> visitChanged;
+    QVector<GoodsPickRow> goodsForPick; // the rows the goods list shows
+    SaleGoodsLines goodsLines;
+    MemberPane memberPane;
     bool settling = false;
 };
 
 // The floor's double-click on a table in use or timed out: shows the purchase window, not
-// modal, for the visit that FloorSelection and the selected-table panel name now; while one
-// is open it is brought to the front as it is.
-void OpenPurchaseWindow(MainWindow &mainWindow);
-
-// The bill total after the last purchase; it outlives the window.
-extern QString purchaseNewBillTotal;
+// modal, for the visit given; while one is open it is brought to the front as it is.
+// visitChanged runs once a purchase is written.
+void OpenPurchaseWindow(const SelectedVisit &visit, std::function<void()> visitChanged);

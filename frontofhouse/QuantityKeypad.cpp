@@ -4,7 +4,6 @@
 #include "ui_PurchaseKeypad.h"
 
 #include "data/NumberText.h"
-#include "frontofhouse/DetailList.h"
 #include "platform/MessageBox.h"
 
 #include <QAbstractButton>
@@ -93,14 +92,13 @@ void QuantityKeypad::AddPickedGoods()
         return;
     }
     const QString quantity = QString::number(count); // "007" is stored as "7"
-    PickedGoods &picked = *style.picked;
+    const PickedGoods picked = *style.picked;
     if (!StockCoversQuantity(picked, quantity)) {
         ShowMessage(StockShortMessage(picked), MessageStyle::Information,
                     QStringLiteral("库存不足"), this);
         return;
     }
-    AddGoodsLine(sales.detailList, picked, quantity);
     close();
-    if (sales.recalcTotals)
-        sales.recalcTotals();
+    if (sales.addGoods)
+        sales.addGoods(picked, quantity);
 }

@@ -5,12 +5,25 @@
 #include "platform/Windows.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
 class QLineEdit;
+
+// The sales window a quantity keypad adds to, and what adds the picked goods to its goods
+// lines (the window then shows them and its totals). A keypad whose sales window has gone
+// or is hidden adds nothing.
+struct KeypadTarget
+{
+    QPointer<QWidget> salesWindow;
+    std::function<void(const PickedGoods &goods, const QString &quantity)> addGoods;
+
+    bool IsOpen() const { return salesWindow && salesWindow->isVisible(); }
+};
 
 // What sets one sales window's quantity keypad apart from another's.
 struct QuantityKeypadStyle

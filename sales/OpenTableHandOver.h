@@ -9,6 +9,7 @@
 // the payment is taken.
 struct OpenTableHandOver
 {
+    QString tableId; // 桌台.编号 of the table being opened
     QString amountDue; // 合计
     QString deposit; // 押金
     QString serial; // 自动编号

@@ -79,6 +79,14 @@ QList<TicketGoodsLine> TicketGoodsLines(const QAbstractItemModel &goodsList)
     return lines;
 }
 
+QList<TicketGoodsLine> TicketGoodsLines(const QVector<DetailLine> &lines)
+{
+    QList<TicketGoodsLine> goods;
+    for (const DetailLine &line : lines)
+        goods.append({line.goodsName, line.quantity, line.amount});
+    return goods;
+}
+
 PosTicket TicketOfVisit(const SelectedVisit &visit, const QList<TicketGoodsLine> &goods)
 {
     PosTicket ticket;

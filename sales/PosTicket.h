@@ -1,7 +1,10 @@
 #pragma once
 
+#include "sales/DetailLine.h"
+
 #include <QList>
 #include <QString>
+#include <QVector>
 
 class QAbstractItemModel;
 struct SelectedVisit;
@@ -35,6 +38,9 @@ inline const QString ticketPaperName = QStringLiteral("58mm roll paper");
 // Goods rows of a goods list (a DetailList or the main window's goods list): name from
 // column 1, amount from column 2, quantity from column 3, top row first.
 QList<TicketGoodsLine> TicketGoodsLines(const QAbstractItemModel &goodsList);
+
+// Goods rows of a sale's goods lines: name, quantity and amount of each, first line first.
+QList<TicketGoodsLine> TicketGoodsLines(const QVector<DetailLine> &lines);
 
 // The reprint ticket of a visit: its serial, start, table number, deposit, bill total and
 // the goods lines.

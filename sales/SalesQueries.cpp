@@ -15,24 +15,46 @@ bool Opened(Recordset &recordset, bool opened, const char *what)
 
 } // namespace
 
-bool OpenGoodsForPick(Recordset &goods, const QString &searchText)
+QVector<GoodsPickRow> ReadGoodsForPick(DatabaseConnection &connection, const QString &searchText)
 {
-    if (searchText.isEmpty())
-        return Opened(goods, goods.Open(QStringLiteral("商品")), "the goods");
-    return Opened(goods,
-                  goods.Open(QStringLiteral("SELECT * FROM 商品 WHERE 拼音 LIKE ? ESCAPE '\\' "
-                                            "ORDER BY 编号"),
-                             {ContainsLikePattern(searchText)}),
-                  "the goods");
+    Recordset goods;
+    goods.Bind(&connection);
+    const bool opened = searchText.isEmpty()
+        ? goods.Open(QStringLiteral("商品"))
+        : goods.Open(QStringLiteral("SELECT * FROM 商品 WHERE 拼音 LIKE ? ESCAPE '\\' "
+                                    "ORDER BY 编号"),
+                     {ContainsLikePattern(searchText)});
+    QVector<GoodsPickRow> rows;
+    if (!Opened(goods, opened, "the goods"))
+        return rows;
+    for (; !goods.EndOfData(); goods.Next()) {
+        const auto text
+            = [&](const char *column) { return goods.ReadText(QString::fromUtf8(column)); };
+        rows.push_back({text("编号"), text("商品名称"), text("商品价格"), text("数量"),
+                        text("单位"), text("提供商姓名"), text("提供商电话")});
+    }
+    return rows;
 }
 
-bool OpenMembersByCard(Recordset &members, const QString &card)
+std::optional<QVector<MemberCardRow>> ReadMembersByCard(DatabaseConnection &connection,
+                                                        const QString &card)
 {
+    Recordset members;
+    members.Bind(&connection);
     // Equality, not LIKE: a card is its member's card exactly, letter case included.
-    return Opened(
-        members,
-        members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 = ? ORDER BY id"), {card}),
-        "the members");
+    if (!Opened(
+            members,
+            members.Open(QStringLiteral("SELECT * FROM 会员 WHERE 卡号 = ? ORDER BY id"), {card}),
+            "the members"))
+        return std::nullopt;
+    QVector<MemberCardRow> rows;
+    for (; !members.EndOfData(); members.Next()) {
+        const auto text
+            = [&](const char *column) { return members.ReadText(QString::fromUtf8(column)); };
+        rows.push_back({text("id"), text("卡号"), text("姓名"), text("消费积分"), text("消费次数"),
+                        text("消费金额")});
+    }
+    return rows;
 }
 
 // A serial is matched whole and exactly, by equality, so that the index on 流水编号 finds the

@@ -100,7 +100,13 @@ TEST_F(CheckoutTruth, long_amounts_are_shown_whole)
     Type(checkout, QStringLiteral("收到"), QStringLiteral("9999999.99"));
     EXPECT_EQ(TextOf(checkout, QStringLiteral("找零")), QStringLiteral("9998473.49"));
     ExpectFits(checkout, "找零");
-    UnitOf<QLineEdit>(checkout, QStringLiteral("应收"))->setText(QStringLiteral("9999999.99"));
+    delete window; // with its checkout
+    RunDeferredDeletes();
+    SetSettings(QStringLiteral("9999989.99"), QStringLiteral("0"), QStringLiteral("10"));
+    checkout = OpenFor(QStringLiteral("1"));
+    ASSERT_NE(checkout, nullptr);
+    Type(checkout, QStringLiteral("收到"), QStringLiteral("9999999.99"));
+    EXPECT_EQ(TextOf(checkout, QStringLiteral("透明标签3")), QStringLiteral("9999999.99"));
     ExpectFits(checkout, "透明标签3");
     EXPECT_EQ(TextOf(checkout, QStringLiteral("找零")), QStringLiteral("0"));
 }

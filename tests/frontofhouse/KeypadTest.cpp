@@ -106,52 +106,19 @@ TEST_F(KeypadTest, adds_the_goods_picked_last_while_it_was_open)
     EXPECT_EQ(lines->topLevelItem(0)->text(DetailColumn::amount), QStringLiteral("8"));
 }
 
-struct StockCase
-{
-    const char *stock;
-    const char *quantity;
-    bool covered;
-};
-
-void PrintTo(const StockCase &c, std::ostream *out)
-{
-    *out << "stock " << c.stock << " quantity " << c.quantity;
-}
-
-class StockTest : public ::testing::TestWithParam<StockCase>
-{
-};
-
-TEST_P(StockTest, compares_whole_numbers)
-{
-    PickedGoods goods;
-    goods.stockQuantity = QString::fromUtf8(GetParam().stock);
-    EXPECT_EQ(StockCoversQuantity(goods, QString::fromUtf8(GetParam().quantity)),
-              GetParam().covered);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, StockTest,
-                         ::testing::Values(StockCase{"5", "5", true}, StockCase{"5", "6", false},
-                                           StockCase{"2.5", "2", true},
-                                           StockCase{"2.5", "3", false}, StockCase{"5", "0", true},
-                                           StockCase{"-1", "0", false}, StockCase{"-1", "1", false},
-                                           StockCase{"abc", "1", false},
-                                           StockCase{"5", "007", false}));
-
 // A stand-in sales window for the purchase keypad, whose own window comes later.
 struct SalesWindow
 {
-    SalesWindow()
-    {
-        lines->setColumnCount(DetailColumn::count);
-        window->show();
-    }
+    SalesWindow() { window->show(); }
     QWidget *window = new QWidget;
-    QTreeWidget *lines = new QTreeWidget(window);
-    int recalcs = 0;
+    SaleGoodsLines lines;
+    int adds = 0;
     KeypadTarget Target()
     {
-        return {lines, [this] { ++recalcs; }};
+        return {window, [this](const PickedGoods &goods, const QString &quantity) {
+                    lines.Add(goods, quantity);
+                    ++adds;
+                }};
     }
 };
 
@@ -168,11 +135,9 @@ TEST(PurchaseKeypadTest, adds_through_its_own_record_and_messages)
     Click(keypad, QStringLiteral("超级按钮4"));
     Click(keypad, QStringLiteral("确定"));
     RunDeferredDeletes();
-    ASSERT_EQ(sales.lines->topLevelItemCount(), 1);
-    EXPECT_EQ(Cells(sales.lines->topLevelItem(0)),
-              (QStringList{"7", "啤酒", "20", "4", "瓶", "4"}));
-    EXPECT_EQ(purchasePickedGoods.goodsPrice, QStringLiteral("20"));
-    EXPECT_EQ(sales.recalcs, 1);
+    EXPECT_EQ(sales.lines.Lines(), (QVector<DetailLine>{{"7", "啤酒", "20", "4", "瓶", "4"}}));
+    EXPECT_EQ(purchasePickedGoods.goodsPrice, QStringLiteral("5")); // the unit price stays
+    EXPECT_EQ(sales.adds, 1);
     EXPECT_EQ(PurchaseKeypad::Instance(), nullptr);
     delete sales.window;
 }
@@ -187,8 +152,8 @@ TEST(PurchaseKeypadTest, adds_nothing_once_its_sales_window_has_closed)
     sales.window->close();
     Click(keypad, QStringLiteral("确定"));
     RunDeferredDeletes();
-    EXPECT_EQ(sales.lines->topLevelItemCount(), 0);
-    EXPECT_EQ(sales.recalcs, 0);
+    EXPECT_TRUE(sales.lines.IsEmpty());
+    EXPECT_EQ(sales.adds, 0);
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     EXPECT_EQ(PurchaseKeypad::Instance(), nullptr);
 

@@ -10,7 +10,6 @@
 #include "frontofhouse/CheckoutWindow.h"
 #include "frontofhouse/OpenTableWindow.h"
 #include "frontofhouse/QuantityKeypad.h"
-#include "frontofhouse/SaleHooks.h"
 #include "platform/Clock.h"
 #include "platform/TextPrinter.h"
 #include "support/QtPrinting.h"
@@ -94,14 +93,12 @@ protected:
         SetSettings(QStringLiteral("38"), QStringLiteral("18"), QStringLiteral("10"));
         SetTextPrinterPdfFile(runFolder.File(QStringLiteral("ticket.pdf")));
         floorSelection = {};
-        onSaleWritten = [this] { ++floorReloads; };
     }
 
     void TearDown() override
     {
         delete OpenTableWindow::Instance(); // with its keypad and checkout
         RunDeferredDeletes();
-        onSaleWritten = {};
         floorSelection = {};
         currentSettings = {};
         SetTextPrinterPdfFile({});
@@ -122,12 +119,15 @@ protected:
         LoadCurrentSettings();
     }
 
-    // The floor's double-click on table 桌号 number (编号 equals 桌号 in a new database).
+    // The floor's double-click on table 桌号 number (编号 equals 桌号 in a new database); a
+    // written sale counts a floor reload.
     OpenTableWindow *OpenTable(int number)
     {
-        floorSelection.selectedTableId = QString::number(number);
-        floorSelection.valid = true;
-        return OpenOpenTableWindow(QString::number(number));
+        SelectedVisit table;
+        table.tableId = QString::number(number);
+        table.tableNumber = QString::number(number);
+        table.status = QStringLiteral("虚席以待");
+        return OpenOpenTableWindow(table, [this] { ++floorReloads; });
     }
 
     QTreeWidgetItem *GoodsRow(OpenTableWindow *window, const QString &name)

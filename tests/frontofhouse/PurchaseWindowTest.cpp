@@ -209,7 +209,6 @@ TEST_F(PurchaseWindowTest, purchase_with_member_raises_bill_table_points_and_low
 
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("购买成功")});
     EXPECT_EQ(dialogs.Messages().value(0).style, 0);
-    EXPECT_EQ(purchaseNewBillTotal, QStringLiteral("150"));
     EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));
     EXPECT_EQ(Value(QStringLiteral("SELECT 消费金额 FROM 桌台 WHERE 编号 = 3")),
               QStringLiteral("150"));

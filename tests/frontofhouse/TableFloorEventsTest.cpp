@@ -1,8 +1,10 @@
 #include "TableFloorFixture.h"
 
 #include "frontofhouse/OpenTableWindow.h"
-#include "frontofhouse/SaleHooks.h"
+#include "frontofhouse/PurchaseWindow.h"
 #include "platform/MessageBox.h"
+#include "platform/Windows.h"
+#include "sales/PosTicket.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -41,18 +43,13 @@ TEST_F(TableFloor, the_clock_ticks_every_second_and_refreshes_at_second_00)
     EXPECT_EQ(Picture(6), 4);
 }
 
-TEST_F(TableFloor, the_refresh_button_and_a_sale_rebuild_the_floor)
+// A sale rebuilds the floor at once too: CheckoutFromFloor.
+TEST_F(TableFloor, the_refresh_button_rebuilds_the_floor)
 {
     OpenMainWindow();
     SetTable(2, TableInUse, StartedAgo(60));
     QTest::mouseClick(window->FormForTests()->刷新按钮, Qt::LeftButton);
     EXPECT_EQ(Picture(2), 1);
-
-    SetTable(3, TableInUse, StartedAgo(60));
-    ASSERT_TRUE(onSaleWritten);
-    onSaleWritten();
-    EXPECT_EQ(Picture(3), 1);
-    EXPECT_EQ(SeatList()->topLevelItem(2)->text(2), TableInUse);
 }
 
 TEST_F(TableFloor, double_click_on_a_disabled_table_only_tells_the_cashier)
@@ -84,7 +81,7 @@ TEST_F(TableFloor, double_click_on_a_reserved_table_opens_it_for_guests)
     OpenTableWindow *openTable = OpenTableWindow::Instance();
     ASSERT_NE(openTable, nullptr);
     EXPECT_EQ(openTable->HandOver().tableNumber, QStringLiteral("4"));
-    EXPECT_EQ(openTable->TableId(), floorSelection.selectedTableId);
+    EXPECT_EQ(openTable->TableId(), window->CurrentVisit().tableId);
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     openTable->close();
 }
@@ -98,10 +95,15 @@ TEST_F(TableFloor, double_click_on_a_table_in_use_hands_its_total_and_serial_ove
 
     window->TableListDoubleClicked();
 
-    EXPECT_EQ(floorSelection.selectedBillTotal, QStringLiteral("99"));
-    EXPECT_EQ(floorSelection.selectedBillSerial, QStringLiteral("2024030003"));
+    QPointer<PurchaseWindow> purchase = FindOpenWindow<PurchaseWindow>();
+    ASSERT_NE(purchase, nullptr);
+    EXPECT_EQ(purchase->TableNumber(), QStringLiteral("5"));
+    EXPECT_EQ(purchase->findChild<QLabel *>(QStringLiteral("传递消费"))->text(),
+              QStringLiteral("99"));
+    EXPECT_EQ(purchase->PurchaseTicket().serial, QStringLiteral("2024030003"));
     EXPECT_EQ(OpenTableWindow::Instance(), nullptr);
     EXPECT_TRUE(dialogs.Messages().isEmpty());
+    purchase->close();
 }
 
 TEST_F(TableFloor, right_click_selects_the_table_under_the_mouse_and_opens_the_table_menu)

@@ -1,3 +1,0 @@
-#include "frontofhouse/SaleHooks.h"
-
-std::function<void()> onSaleWritten;
