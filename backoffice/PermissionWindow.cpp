@@ -4,7 +4,6 @@
 
 #include "data/SharedDatabase.h"
 #include "office/Accounts.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
@@ -104,7 +103,8 @@ PermissionWindow::~PermissionWindow() = default;
 
 void PermissionWindow::PermissionWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     OpenAccounts(sharedDatabase.记录集1);
     FillUserList();
     // No type is chosen until the owner picks one: a new account is never an administrator

@@ -14,7 +14,6 @@
 #include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/QuantityKeypad.h"
 #include "platform/Clock.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
@@ -130,7 +129,8 @@ OpenTableWindow::~OpenTableWindow() = default;
 
 void OpenTableWindow::OpenTableWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     const SettingsPrices prices = ReadSettingsPrices(sharedDatabase.记录集1);
     openTableAdultPrice = prices.adultPrice;
     openTableChildPrice = prices.childPrice;

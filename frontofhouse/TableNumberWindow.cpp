@@ -5,7 +5,6 @@
 #include "data/SharedDatabase.h"
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/TableStatusIcons.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/SalesQueries.h"
@@ -41,7 +40,8 @@ TableNumberWindow::~TableNumberWindow() = default;
 
 void TableNumberWindow::TableNumberWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     OpenTables(sharedDatabase.记录集1);
     FillTableNumberList();
 }
