@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PasswordStars.h"
 #include "platform/Resources.h"
-#include "platform/SingleInstance.h"
+#include "platform/SingleInstanceWindows.h"
 #include "platform/Translations.h"
 
 #include <QApplication>

@@ -10,7 +10,6 @@
 #include "office/BillReport.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
@@ -214,7 +213,8 @@ void BillViewerWindow::BillViewerWindowCreated()
     const QDate today = CurrentDateTime().date();
     ui->日期框1->setDate(today);
     ui->日期框2->setDate(today);
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     ShowBillReport(BuildTodaysBillReport(sharedDatabase.数据库连接1, runFolder),
                    !sharedDatabase.数据库连接1.IsOpen());
 }

@@ -4,7 +4,6 @@
 
 #include "data/SharedDatabase.h"
 #include "office/Members.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
@@ -38,7 +37,8 @@ CardChangeWindow::~CardChangeWindow() = default;
 
 void CardChangeWindow::CardChangeWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
 }
 
 void CardChangeWindow::ChangeMemberCard()

@@ -4,7 +4,6 @@
 
 #include "data/SharedDatabase.h"
 #include "office/Goods.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Pinyin.h"
 #include "platform/Windows.h"
@@ -61,7 +60,8 @@ GoodsWindow::~GoodsWindow() = default;
 
 void GoodsWindow::GoodsWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     if (const auto goods = ReadAllGoods(sharedDatabase.数据库连接1))
         FillGoodsList(*goods);
 }

@@ -7,7 +7,6 @@
 #include "data/SharedDatabase.h"
 #include "office/MembersListModel.h"
 #include "platform/Clock.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
@@ -103,7 +102,8 @@ bool MemberWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MemberWindow::MemberWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     ui->组合框_性别->setCurrentIndex(0);
     const qint64 count = CountMembers(sharedDatabase.数据库连接1);
     ui->编辑框_注册时间->setText(DateText(CurrentDateTime().date()));

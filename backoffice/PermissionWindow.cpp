@@ -4,7 +4,6 @@
 
 #include "data/SharedDatabase.h"
 #include "office/Accounts.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
@@ -104,35 +103,32 @@ PermissionWindow::~PermissionWindow() = default;
 
 void PermissionWindow::PermissionWindowCreated()
 {
-    OpenDatabaseConnections();
-    OpenAccounts(sharedDatabase.记录集1);
-    FillUserList();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    FillUserList(ListAccounts(sharedDatabase.数据库连接1));
     // No type is chosen until the owner picks one: a new account is never an administrator
     // by default.
     ui->管理组合框->setCurrentIndex(-1);
 }
 
-void PermissionWindow::FillUserList()
+void PermissionWindow::FillUserList(const QVector<AccountRow> &accounts)
 {
-    Recordset &accounts = sharedDatabase.记录集1;
     QTreeWidget *list = ui->管理员列表框;
     const QIcon pictures[] = {AccountPicture(0), AccountPicture(1)};
     list->clear();
     accountPermissionTexts.clear();
     // The password column is never listed.
-    for (accounts.First(); !accounts.EndOfData(); accounts.Next()) {
-        const QString type = accounts.ReadText(QStringLiteral("类型"));
+    for (const AccountRow &account : accounts) {
         auto *row = new QTreeWidgetItem(list);
-        row->setText(idColumn, accounts.ReadText(QStringLiteral("id")));
-        row->setText(nameColumn, accounts.ReadText(QStringLiteral("用户姓名")));
-        row->setText(typeColumn, type);
-        row->setText(remarkColumn, accounts.ReadText(QStringLiteral("备注")));
-        const int icon = AccountIcon(type);
+        row->setText(idColumn, account.id);
+        row->setText(nameColumn, account.name);
+        row->setText(typeColumn, account.type);
+        row->setText(remarkColumn, account.remark);
+        const int icon = AccountIcon(account.type);
         row->setIcon(nameColumn, pictures[icon]);
         row->setData(nameColumn, iconRole, icon);
-        accountPermissionTexts.append(accounts.ReadText(QStringLiteral("操作权限")));
+        accountPermissionTexts.append(account.permissionFlags);
     }
-    accounts.Close();
     list->setCurrentItem(nullptr);
 }
 

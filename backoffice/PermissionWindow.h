@@ -8,6 +8,7 @@ namespace Ui {
 class PermissionWindow;
 }
 struct AccountInput;
+struct AccountRow;
 class QListWidget;
 
 // "权限管理": lists the accounts, adds, modifies and deletes them and edits their fourteen
@@ -21,7 +22,7 @@ public:
     ~PermissionWindow() override;
 
     void PermissionWindowCreated();
-    void FillUserList();
+    void FillUserList(const QVector<AccountRow> &accounts);
     void UserRowSelected();
     void CheckAllPermissions();
     void InvertPermissions();

@@ -9,7 +9,6 @@
 #include "office/PointsRedemption.h"
 #include "office/Prizes.h"
 #include "platform/Clock.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
@@ -66,7 +65,8 @@ bool PointsRedemptionWindow::eventFilter(QObject *watched, QEvent *event)
 
 void PointsRedemptionWindow::PointsRedemptionWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     FillRedeemPrizeBox();
 }
 

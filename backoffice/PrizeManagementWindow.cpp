@@ -4,7 +4,6 @@
 
 #include "data/SharedDatabase.h"
 #include "office/Prizes.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
@@ -53,7 +52,8 @@ PrizeManagementWindow::~PrizeManagementWindow() = default;
 void PrizeManagementWindow::PrizeManagementWindowCreated()
 {
     // Windows closed before may have left the general connection closed.
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     for (const PrizeRow &prize : ReadPrizes(sharedDatabase.数据库连接1)) {
         auto *entry = new QListWidgetItem(PrizeListText(prize), ui->列表框1);
         entry->setData(prizeIdRole, prize.id);

@@ -5,7 +5,6 @@
 #include "data/Booleans.h"
 #include "data/SharedDatabase.h"
 #include "office/DatabaseInitialisation.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Printers.h"
 #include "platform/Windows.h"
@@ -43,7 +42,8 @@ void SettingsWindow::ConnectMirrors()
 
 void SettingsWindow::SettingsWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     FillPrinterList();
     settingsWindowPrices = ReadSettingsPrices(sharedDatabase.记录集1);
 
@@ -200,7 +200,9 @@ void SettingsWindow::RefreshAndReload()
 {
     if (refreshFloor)
         refreshFloor();
-    ConnectAndLoadSettings();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    LoadCurrentSettings();
 }
 
 void SettingsWindow::Finish()

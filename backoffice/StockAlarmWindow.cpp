@@ -6,7 +6,7 @@
 #include "data/Configuration.h"
 #include "data/SharedDatabase.h"
 #include "office/StockAlarmReport.h"
-#include "platform/DatabaseUnits.h"
+#include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
 StockAlarmWindow *ShowStockAlarmWindow()
@@ -40,7 +40,8 @@ HtmlView *StockAlarmWindow::ReportView() const
 
 void StockAlarmWindow::StockAlarmWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     BuildStockAlarmReport();
 }
 

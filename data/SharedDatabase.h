@@ -15,8 +15,8 @@ struct SharedDatabase
 extern SharedDatabase sharedDatabase;
 
 // (Re)opens the three connections on the configured file and binds the two recordsets.
-// Returns whether 数据库连接1 connected; the caller that must tell the user is
-// OpenDatabaseConnections of platform/DatabaseUnits.h.
+// Returns whether 数据库连接1 connected; a window that calls it tells the user
+// ("数据库连接失败") when it did not.
 bool ConnectSharedDatabase();
 
 // Opens 设置 on 记录集1 and fills currentSettings from its first row.

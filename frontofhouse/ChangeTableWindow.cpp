@@ -6,7 +6,6 @@
 #include "data/SharedDatabase.h"
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/TableTitle.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/SelectedVisit.h"
@@ -58,7 +57,8 @@ ChangeTableWindow::~ChangeTableWindow()
 
 void ChangeTableWindow::ChangeTableWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     FillVacantTableCombo();
 }
 

@@ -12,7 +12,6 @@
 #include "frontofhouse/OpeningCheckout.h"
 #include "frontofhouse/TicketPrinting.h"
 #include "platform/Clock.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
@@ -101,7 +100,8 @@ CheckoutWindow::~CheckoutWindow() = default;
 
 void CheckoutWindow::CheckoutWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     ui->收到->setFocus();
 }
 

@@ -13,7 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
-#include "platform/SingleInstance.h"
+#include "platform/SingleInstanceWindows.h"
 #include "platform/WindowUtils.h"
 #include "platform/Windows.h"
 

@@ -3,11 +3,12 @@
 #include "ui_MainWindow.h"
 
 #include "data/Settings.h"
+#include "data/SharedDatabase.h"
 #include "data/SignedInUser.h"
 #include "frontofhouse/AdBanner.h"
 #include "frontofhouse/Memo.h"
 #include "platform/BrowserMouseFilter.h"
-#include "platform/DatabaseUnits.h"
+#include "platform/MessageBox.h"
 #include "platform/Skin.h"
 
 #include <QCloseEvent>
@@ -83,7 +84,9 @@ void MainWindow::MainWindowCreated()
     AttachSkin();
     InstallBrowserMouseFilter(ui->广告_超文本浏览框);
     LoadMemo();
-    ConnectAndLoadSettings();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    LoadCurrentSettings();
     ApplySignedInUser();
     StartAdBanner();
 }

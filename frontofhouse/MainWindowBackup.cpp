@@ -5,7 +5,6 @@
 
 #include "data/SharedDatabase.h"
 #include "platform/BackgroundWork.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
 
@@ -101,7 +100,8 @@ void MainWindow::RestoreDatabase()
               case RestoreOutcome::NoFileChosen:
                   break;
               }
-              OpenDatabaseConnections();
+              if (!ConnectSharedDatabase())
+                  ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
               if (monitorWasActive)
                   监视时钟.start();
               if (ownerReportWasActive)

@@ -13,7 +13,6 @@
 #include "frontofhouse/TableTextColour.h"
 #include "frontofhouse/TimeoutAlarm.h"
 #include "platform/Clock.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
@@ -78,7 +77,8 @@ bool MainWindow::FillSeatList()
 
 void MainWindow::ReloadSeatList()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     FillSeatList();
 }
 
@@ -89,7 +89,8 @@ void MainWindow::RefreshFloor()
     ReentryGuard guard(floorRefreshing);
     if (!guard)
         return;
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     RefreshTableListAndTimeouts();
     ShowSelectedTableAgain();
 }

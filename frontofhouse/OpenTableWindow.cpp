@@ -12,7 +12,6 @@
 #include "frontofhouse/QuantityKeypad.h"
 #include "frontofhouse/SalesWindowOwner.h"
 #include "platform/Clock.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
@@ -114,7 +113,8 @@ OpenTableWindow::~OpenTableWindow() = default;
 
 void OpenTableWindow::OpenTableWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     const SettingsPrices prices = ReadSettingsPrices(sharedDatabase.记录集1);
     party = OpeningParty(prices);
 

@@ -6,7 +6,6 @@
 #include "data/SharedDatabase.h"
 #include "frontofhouse/MainWindow.h"
 #include "frontofhouse/VisitEnded.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/SelectedVisit.h"
@@ -52,7 +51,8 @@ PenaltyWindow::~PenaltyWindow() = default;
 
 void PenaltyWindow::PenaltyWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
 }
 
 void PenaltyWindow::ApplyPenalty()

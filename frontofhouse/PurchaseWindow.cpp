@@ -12,7 +12,6 @@
 #include "frontofhouse/SalesWindowOwner.h"
 #include "frontofhouse/TableTitle.h"
 #include "frontofhouse/TicketPrinting.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
@@ -78,7 +77,8 @@ PurchaseWindow::~PurchaseWindow() = default;
 
 void PurchaseWindow::PurchaseWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     ui->传递消费->setText(visit.total);
     FitTextToLabel(ui->传递消费);
     ui->编辑框1->setFocus();

@@ -4,7 +4,6 @@
 
 #include "data/SharedDatabase.h"
 #include "frontofhouse/TableStatusIcons.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/TableMoves.h"
@@ -45,7 +44,8 @@ TableNumberWindow::~TableNumberWindow() = default;
 
 void TableNumberWindow::TableNumberWindowCreated()
 {
-    OpenDatabaseConnections();
+    if (!ConnectSharedDatabase())
+        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     FillTableNumberList();
 }
 

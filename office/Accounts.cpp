@@ -115,12 +115,26 @@ QVector<bool> PermissionTicks(const QString &flagsText, int count)
     return ticks;
 }
 
-bool OpenAccounts(Recordset &accounts)
+QVector<AccountRow> ListAccounts(DatabaseConnection &connection)
 {
-    if (accounts.Open(QStringLiteral("登陆表")))
-        return true;
-    qCWarning(lcOffice) << "accounts not listed:" << accounts.LastError();
-    return false;
+    Recordset accounts;
+    accounts.Bind(&connection);
+    QVector<AccountRow> rows;
+    if (!accounts.Open(QStringLiteral("SELECT id, 用户姓名, 类型, 备注, 操作权限 FROM 登陆表 "
+                                      "ORDER BY id"))) {
+        qCWarning(lcOffice) << "accounts not listed:" << accounts.LastError();
+        return rows;
+    }
+    for (; !accounts.EndOfData(); accounts.Next()) {
+        AccountRow row;
+        row.id = accounts.ReadText(QStringLiteral("id"));
+        row.name = accounts.ReadText(QStringLiteral("用户姓名"));
+        row.type = accounts.ReadText(QStringLiteral("类型"));
+        row.remark = accounts.ReadText(QStringLiteral("备注"));
+        row.permissionFlags = accounts.ReadText(QStringLiteral("操作权限"));
+        rows.append(row);
+    }
+    return rows;
 }
 
 AccountResult AddAccount(DatabaseConnection &connection, Recordset &lookup,

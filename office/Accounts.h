@@ -34,8 +34,18 @@ QString PermissionFlagsText(const QVector<bool> &ticks);
 // other than 0 ticks its item; 0, an empty, non-numeric or missing member does not.
 QVector<bool> PermissionTicks(const QString &flagsText, int count);
 
-// Every 登陆表 row, in key order, for the accounts window to list.
-bool OpenAccounts(Recordset &accounts);
+// An account as the accounts window lists it (never its password).
+struct AccountRow
+{
+    QString id; // the text of 登陆表.id
+    QString name; // 用户姓名
+    QString type; // 类型
+    QString remark; // 备注
+    QString permissionFlags; // 操作权限
+};
+
+// Every 登陆表 row, in key order; empty (and logged) when the table cannot be read.
+QVector<AccountRow> ListAccounts(DatabaseConnection &connection);
 
 // Inserts an account. The duplicate look-up runs on lookup (the shared recordset).
 AccountResult AddAccount(DatabaseConnection &connection, Recordset &lookup,

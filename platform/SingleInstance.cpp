@@ -2,13 +2,9 @@
 
 #include "data/Configuration.h"
 #include "platform/PlatformLog.h"
-#include "platform/ProgramExit.h"
-#include "platform/WindowUtils.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <map>
 
 #include <cerrno>
@@ -127,41 +123,18 @@ GuardState TryTakeGuard(const QString &eventName, int &fd)
     return GuardState::Taken;
 }
 
-void RaiseOtherInstance(const QString &titlePart, const QString &className)
-{
-    quint32 window = FindWindowByTitlePart(titlePart, className);
-    if (window == 0)
-        window
-            = FindWindowByModuleName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    if (window != 0)
-        ActivateWindow(window);
-}
-
 } // namespace
 
-void EnsureSingleInstance(const QString &eventName, bool messageMode, const QString &messageText,
-                          const QString &titlePart, const QString &className)
+bool TakeSingleInstanceGuard(const QString &eventName)
 {
     if (HeldGuards().count(eventName))
-        return;
+        return true;
     int fd = -1;
     const GuardState state = TryTakeGuard(eventName, fd);
-    if (state == GuardState::Taken) {
+    if (state == GuardState::Taken)
         HeldGuards()[eventName] = fd;
-        return;
-    }
     // A guard that cannot be made (no writable folder) lets the instance run unguarded.
-    if (state == GuardState::Unavailable)
-        return;
-
-    if (messageMode) {
-        ShowOwnedMessageBox(messageText.isEmpty() ? QStringLiteral("对不起,该进程已打开!")
-                                                  : messageText,
-                            16, QStringLiteral("友情提醒"));
-    } else {
-        RaiseOtherInstance(titlePart, className);
-    }
-    EndProgram();
+    return state != GuardState::HeldByOther;
 }
 
 bool IsAnotherInstanceRunning(const QString &eventName)

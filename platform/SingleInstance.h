@@ -2,19 +2,18 @@
 
 #include <QString>
 
-// Returns when no other instance of the program runs (the guard is then held until this
-// process ends). Otherwise, in message mode, shows the message ("对不起,该进程已打开!" when
-// none is given) with the title "友情提醒" and style 16; in activate mode raises the other
-// instance's window; then ends the program with exit code 0.
-//
-// The guard is a lock (flock) on a file named after the event name, in a folder that only this
-// account can write: the folder set with SetSingleInstanceFolder, else the user's runtime
-// folder (XDG_RUNTIME_DIR, when it is this account's alone), else the run folder. The lock dies
-// with its process, even by a crash. Only a live process of this account holding the lock
-// blocks a start: a file left by a dead process, or one that another account planted, does not.
-void EnsureSingleInstance(const QString &eventName, bool messageMode,
-                          const QString &messageText = {}, const QString &titlePart = {},
-                          const QString &className = {});
+// The single-instance guard: a lock (flock) on a file named after the event name, in a folder
+// that only this account can write: the folder set with SetSingleInstanceFolder, else the
+// user's runtime folder (XDG_RUNTIME_DIR, when it is this account's alone), else the run folder.
+// The lock dies with its process, even by a crash. Only a live process of this account holding
+// the lock blocks a start: a file left by a dead process, or one that another account planted,
+// does not. What the program shows when another instance runs is EnsureSingleInstance's
+// (platform/SingleInstanceWindows.h).
+
+// Takes the guard of that name, held until this process ends. Returns false only when another
+// live process holds it; when no guard can be made (no writable folder) the caller runs
+// unguarded and true is returned. Taking a guard this process holds already returns true.
+bool TakeSingleInstanceGuard(const QString &eventName);
 
 // Whether another process holds the guard of that name (no message, no exit).
 bool IsAnotherInstanceRunning(const QString &eventName);

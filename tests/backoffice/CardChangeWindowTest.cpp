@@ -2,6 +2,7 @@
 
 #include "backoffice/CardChangeWindow.h"
 
+#include <QFile>
 #include <QPointer>
 
 namespace {
@@ -83,6 +84,29 @@ TEST_F(CardChangeWindowTest, cancel_ends_the_window_and_closes_the_general_conne
     RunCardChangeWindow(owner.get());
     EXPECT_FALSE(sharedDatabase.数据库连接1.IsOpen());
     EXPECT_TRUE(dialogs.Messages().isEmpty());
+}
+
+// Every window reopens the shared connections as it opens; one that cannot tells the user and
+// leaves the file as it is.
+TEST_F(CardChangeWindowTest, a_damaged_database_file_is_told_and_left_untouched)
+{
+    configuration.databaseFile = QStringLiteral("/Data/damaged.mdb");
+    const QString path = DatabaseFilePath();
+    const QByteArray damaged(4096, '\x5A');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    dialogs.QueueModal([](QDialog *) { return int(QDialog::Rejected); });
+    RunCardChangeWindow(owner.get());
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("数据库连接失败"));
+    EXPECT_EQ(dialogs.Messages()[0].style, 16);
+    EXPECT_EQ(dialogs.Messages()[0].title, QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "platform/Clock.h"
-#include "platform/DatabaseUnits.h"
 #include "platform/Windows.h"
 
 #include <QApplication>
@@ -24,7 +23,8 @@ protected:
     void SetUp() override
     {
         run.CreateDatabase();
-        ConnectAndLoadSettings();
+        ASSERT_TRUE(ConnectSharedDatabase());
+        LoadCurrentSettings();
         ASSERT_TRUE(db.Connect(DatabaseFilePath(), TempRunFolder::TestDatabasePassword()));
         SetClockForTests([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 30)); });
     }

@@ -1,7 +1,6 @@
 #include "BackOfficeFixture.h"
 
 #include "backoffice/PrizeManagementWindow.h"
-#include "platform/DatabaseUnits.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -173,7 +172,7 @@ TEST_F(PrizeSteps, checks_names_and_reports_what_fails)
 
 TEST_F(PrizeSteps, reopens_the_connection_a_closed_window_left_closed)
 {
-    OpenDatabaseConnections();
+    ASSERT_TRUE(ConnectSharedDatabase());
     sharedDatabase.数据库连接1.Close();
     RunModal([](QDialog *window) { EXPECT_EQ(Entries(window), QStringList({"钥匙扣[3]"})); });
 }

@@ -6,6 +6,7 @@
 #include "support/QtPrinting.h"
 #include "support/TempRunFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -212,6 +213,24 @@ TEST_F(SharedSettings, missing_file_fails_to_connect_and_is_not_created)
     EXPECT_FALSE(QFileInfo::exists(DatabaseFilePath()));
     LoadCurrentSettings();
     EXPECT_EQ(Members(currentSettings), QStringList(settingColumns.size(), QString()));
+}
+
+TEST_F(SharedSettings, damaged_file_fails_to_connect_and_stays_untouched)
+{
+    configuration.databaseFile = QStringLiteral("/Data/damaged.mdb");
+    const QString path = DatabaseFilePath();
+    const QByteArray damaged(4096, '\x5A');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    EXPECT_FALSE(ConnectSharedDatabase());
+    LoadCurrentSettings();
+    EXPECT_TRUE(currentSettings.shopName.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
 }
 
 TEST_F(SharedSettings, wrong_password_fails_to_connect)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/FloorRows.h"
+#include "support/GoodsRows.h"
 
 #include "data/Configuration.h"
 #include "data/Database.h"

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "support/FloorRows.h"
+#include "support/GoodsRows.h"
 
 #include "data/Database.h"
 #include "data/FloorSelection.h"

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "OpenTableFixture.h"
 #include "support/FloorRows.h"
+#include "support/GoodsRows.h"
 
 #include "backoffice/StockAlarmWindow.h"
 #include "frontofhouse/LoginWindow.h"

@@ -104,9 +104,9 @@ TEST(SingleInstance, the_guard_taken_by_this_process_stops_other_processes)
     const QString folder = heldGuardFolder.path();
     SetSingleInstanceFolder(folder);
     const QString name = QStringLiteral("held/by ../tests");
-    EnsureSingleInstance(name, true); // returns: nobody else holds it
+    EXPECT_TRUE(TakeSingleInstanceGuard(name)); // nobody else holds it
     EXPECT_FALSE(IsAnotherInstanceRunning(name)); // this process is no other instance
-    EnsureSingleInstance(name, true); // taking it again is harmless
+    EXPECT_TRUE(TakeSingleInstanceGuard(name)); // taking it again is harmless
 
     GuardProcess other(folder, QStringLiteral("message"), name);
     EXPECT_EQ(other.Finish(), 0);

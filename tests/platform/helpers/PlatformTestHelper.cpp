@@ -8,6 +8,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
+#include "platform/SingleInstanceWindows.h"
 #include "platform/WindowUtils.h"
 
 #include <QApplication>

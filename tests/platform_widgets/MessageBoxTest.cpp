@@ -152,7 +152,7 @@ TEST(WindowSearch, without_an_x11_session_searches_find_nothing)
     EXPECT_FALSE(IsCapsLockOn());
     // The module name comes from the process itself, X11 or not.
     EXPECT_EQ(GetProcessModuleName(quint32(QCoreApplication::applicationPid())),
-              QStringLiteral("tests_platform"));
+              QStringLiteral("tests_platform_widgets"));
     EXPECT_EQ(GetProcessModuleName(0), QString());
 }
 

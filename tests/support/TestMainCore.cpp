@@ -1,27 +1,22 @@
 #include "platform/BackgroundWork.h"
 #include "platform/Modules.h"
-#include "platform/PasswordStars.h"
-#include "platform/Resources.h"
-#include "platform/Sounds.h"
 #include "platform/Translations.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
-// One QApplication for all tests of a program, on the offscreen platform.
+// The test programs of the widget-free targets (platformcore, sales, office): one
+// QCoreApplication for all tests of a program, with the program's locale and modules.
 int main(int argc, char **argv)
 {
+    // The helper programs that some tests start show their windows on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's locale, as main sets it.
     UseChineseLocale();
-    QApplication app(argc, argv);
-    InitialiseResources();
-    // The modules (HTTP and mail, printing, sound) are in the build folder, not beside the
-    // test program.
+    QCoreApplication app(argc, argv);
+    // The modules (HTTP and mail) are in the build folder, not beside the test program.
     AddModuleFolder(QStringLiteral(BUFFET_MODULE_DIR));
-    UsePasswordStars();
-    SetSoundOutputEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     BackgroundWork::StopAll(result);
