@@ -134,6 +134,8 @@ void LoginWindow::SubmitLogin()
         // copy that loading it left in the picture cache.
         ui->图片框1->clear();
         QPixmapCache::clear();
+        // Its native window goes too, and with it the picture of the window kept for painting.
+        destroy();
         auto *mainWindow = new MainWindow;
         mainWindow->show();
         return;
