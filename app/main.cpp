@@ -43,16 +43,15 @@ void InstallAutoAnswerWhenAsked()
 
 // The font list (fontconfig's configuration and Qt's font database) and the picture format
 // plugins are loaded once per process by whichever thread first needs them, which otherwise is
-// the UI thread building the sign-in window. Asked for here on a worker, they load meanwhile.
+// the UI thread building the sign-in window. Asked for here on two workers, they load
+// meanwhile: the plugins first needed for the window's picture, the fonts for its text.
 void LoadFontsAndPictureFormatsAside(QObject *asker)
 {
     BackgroundWork::Run(
-        asker,
-        [](std::stop_token) {
-            static_cast<void>(QFontDatabase::families());
-            static_cast<void>(QImageReader::supportedImageFormats());
-        },
+        asker, [](std::stop_token) { static_cast<void>(QImageReader::supportedImageFormats()); },
         [] {});
+    BackgroundWork::Run(
+        asker, [](std::stop_token) { static_cast<void>(QFontDatabase::families()); }, [] {});
 }
 
 } // namespace
