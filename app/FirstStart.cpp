@@ -27,6 +27,17 @@ void MakeDataPrivate(const QString &databasePath)
         MakeOwnerOnly(folder);
 }
 
+// Makes the new database with the key in use; on the sign-in window's worker.
+void MakeNewDatabase(const QString &databasePath, const QString &password, const QString &account,
+                     const QString &accountPassword)
+{
+    if (!CreateNewDatabase(databasePath, password, account, accountPassword)) {
+        qCWarning(lcApp) << "the new database could not be created at" << databasePath;
+        return;
+    }
+    MakeDataPrivate(databasePath);
+}
+
 } // namespace
 
 bool PrepareRunFolder()
@@ -40,28 +51,40 @@ bool PrepareRunFolder()
     const QString databasePath = DatabaseFilePath();
     const bool databaseExists = QFileInfo::exists(databasePath);
     if (setup.isNew && !databaseExists) {
-        // Marked before setup.ini is written: a start cut short after that finds the mark.
-        BeginNewDatabase(databasePath);
+        // A genuine first start. The mark, setup.ini and the new database are written on the
+        // sign-in window's worker while the window shows, in this order: each waits for the
+        // disk, and deriving the database's key and hashing the default account's password
+        // take longer than a start may. The window's check of the file waits for them. A start
+        // cut short before setup.ini is written starts anew; one cut short after it finds the
+        // mark and makes the database again with the key of setup.ini.
+        LoginWindow::PrepareDatabaseFirst(
+            [databasePath, setupPath = SetupIniPath(), setupBytes = NewSetupIniBytes(),
+             password = configuration.databasePassword, account = configuration.defaultAccount,
+             accountPassword = configuration.defaultPassword] {
+                BeginNewDatabase(databasePath);
+                if (!WritePrivateFile(setupPath, setupBytes)) {
+                    qCWarning(lcApp) << "setup.ini could not be saved; no database is created";
+                    return;
+                }
+                MakeNewDatabase(databasePath, password, account, accountPassword);
+            });
+        WriteVersionIniWhenMissing();
+        return true;
     }
-    const bool saved = setup.isNew || !setup.missingKeys.isEmpty() ? SaveSetupIni(setup) : true;
 
+    const bool saved = setup.isNew || !setup.missingKeys.isEmpty() ? SaveSetupIni(setup) : true;
     if (databaseExists) {
         // A whole database stands: what a cut-short first start left beside it is no longer
         // needed.
         if (NewDatabaseBegun(databasePath))
             DropUnfinishedNewDatabase(databasePath);
-    } else if (saved && (setup.isNew || NewDatabaseBegun(databasePath))) {
-        // Made on a worker while the sign-in window shows: deriving its key and hashing the
-        // default account's password take longer than a start may. The window's check of
-        // the file waits for it; a start cut short finds the mark and makes it again.
+    } else if (saved && NewDatabaseBegun(databasePath)) {
+        // A first start cut short after setup.ini was written: the database is made again,
+        // on the worker as above, with the key of setup.ini.
         LoginWindow::PrepareDatabaseFirst([databasePath, password = configuration.databasePassword,
                                            account = configuration.defaultAccount,
                                            accountPassword = configuration.defaultPassword] {
-            if (!CreateNewDatabase(databasePath, password, account, accountPassword)) {
-                qCWarning(lcApp) << "the new database could not be created at" << databasePath;
-                return;
-            }
-            MakeDataPrivate(databasePath);
+            MakeNewDatabase(databasePath, password, account, accountPassword);
         });
         WriteVersionIniWhenMissing();
     } else if (!saved) {

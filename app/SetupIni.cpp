@@ -116,15 +116,19 @@ SetupIniRead ReadSetupIni()
     return read;
 }
 
+QByteArray NewSetupIniBytes()
+{
+    QString text = u'[' + section + QStringLiteral("]\r\n");
+    for (const SetupKey &key : SetupKeys())
+        text += key.name + u'=' + configuration.*key.member + QStringLiteral("\r\n");
+    return ToGbk(text);
+}
+
 bool SaveSetupIni(const SetupIniRead &read)
 {
     const QString path = SetupIniPath();
-    if (read.isNew) {
-        QString text = u'[' + section + QStringLiteral("]\r\n");
-        for (const SetupKey &key : SetupKeys())
-            text += key.name + u'=' + configuration.*key.member + QStringLiteral("\r\n");
-        return WritePrivateFile(path, ToGbk(text));
-    }
+    if (read.isNew)
+        return WritePrivateFile(path, NewSetupIniBytes());
     bool saved = true;
     for (const SetupKey &key : SetupKeys()) {
         if (read.missingKeys.contains(key.name))

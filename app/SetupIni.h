@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,10 @@ struct SetupIniRead
 // get their defaults: the database password and the remembered-password key fresh random
 // texts. Writes nothing.
 SetupIniRead ReadSetupIni();
+
+// The whole of a new setup.ini (GBK) holding the configuration in use, as SaveSetupIni writes
+// it for a file that did not exist.
+QByteArray NewSetupIniBytes();
 
 // Saves what ReadSetupIni made up: a new file whole (written beside it and renamed, readable
 // by its owner only), or the missing keys into the existing file. Returns false when it could

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <cstdio>
 
 namespace {
@@ -39,12 +41,26 @@ void InstallAutoAnswerWhenAsked()
     SetDialogResponder(responder);
 }
 
+// The font list (fontconfig's configuration and Qt's font database) and the picture format
+// plugins are loaded once per process by whichever thread first needs them, which otherwise is
+// the UI thread building the sign-in window. Asked for here on two workers, they load
+// meanwhile: the plugins first needed for the window's picture, the fonts for its text.
+void LoadFontsAndPictureFormatsAside(QObject *asker)
+{
+    BackgroundWork::Run(
+        asker, [](std::stop_token) { static_cast<void>(QImageReader::supportedImageFormats()); },
+        [] {});
+    BackgroundWork::Run(
+        asker, [](std::stop_token) { static_cast<void>(QFontDatabase::families()); }, [] {});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     UseChineseLocale();
     QApplication app(argc, argv);
+    LoadFontsAndPictureFormatsAside(&app);
     InitialiseResources();
     InstallChineseTranslations();
     UsePasswordStars();

@@ -135,17 +135,31 @@ void Stop(QProcess &process)
     process.waitForFinished(waitMs);
 }
 
-// Resident memory of a running process, in MB.
-double ResidentMb(const QProcess &process)
+// Resident memory of a running process, in MB: all of it (VmRSS), and the anonymous part
+// alone (RssAnon: heap, stacks, pictures), without the pages mapped from files (libraries,
+// fonts), which the system shares between processes and can drop and read again.
+struct Resident
 {
+    double totalMb = -1;
+    double anonymousMb = -1;
+};
+
+Resident ResidentOf(const QProcess &process)
+{
+    Resident resident;
     QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
     if (!status.open(QIODevice::ReadOnly))
-        return -1;
+        return resident;
+    const auto kilobytes = [](const QByteArray &line, int skip) {
+        return line.mid(skip).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    };
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            resident.totalMb = kilobytes(line, 6);
+        else if (line.startsWith("RssAnon:"))
+            resident.anonymousMb = kilobytes(line, 8);
     }
-    return -1;
+    return resident;
 }
 
 Started StartBare(const BenchRunFolder &folder)
@@ -234,29 +248,35 @@ void ResidentSignedIn(benchmark::State &state, const QString &databaseFile)
         return;
     }
     BenchRunFolder folder(databaseFile);
-    double bareTotal = 0;
-    double programTotal = 0;
+    Resident bareTotal{0, 0};
+    Resident programTotal{0, 0};
     for (auto _ : state) {
         Started bare = StartBare(folder);
         QThread::msleep(500);
-        const double bareMb = ResidentMb(*bare.process);
+        const Resident bareResident = ResidentOf(*bare.process);
         Stop(*bare.process);
         Started program = StartProgram(folder, QStringLiteral("sign-in"), "shown main");
         QThread::msleep(500);
-        const double programMb = ResidentMb(*program.process);
+        const Resident programResident = ResidentOf(*program.process);
         Stop(*program.process);
-        if (bare.ms < 0 || program.ms < 0 || bareMb <= 0 || programMb <= 0) {
+        if (bare.ms < 0 || program.ms < 0 || bareResident.totalMb <= 0
+            || programResident.totalMb <= 0) {
             state.SkipWithError("not signed in");
             return;
         }
-        bareTotal += bareMb;
-        programTotal += programMb;
+        bareTotal.totalMb += bareResident.totalMb;
+        bareTotal.anonymousMb += bareResident.anonymousMb;
+        programTotal.totalMb += programResident.totalMb;
+        programTotal.anonymousMb += programResident.anonymousMb;
         state.SetIterationTime(program.ms / 1000.0);
     }
     const double n = double(state.iterations());
-    state.counters["bare_MB"] = bareTotal / n;
-    state.counters["program_MB"] = programTotal / n;
-    state.counters["ratio"] = programTotal / bareTotal;
+    state.counters["bare_MB"] = bareTotal.totalMb / n;
+    state.counters["program_MB"] = programTotal.totalMb / n;
+    state.counters["ratio"] = programTotal.totalMb / bareTotal.totalMb;
+    // The anonymous part alone: what the program itself holds, beside the bare window's.
+    state.counters["bare_anon_MB"] = bareTotal.anonymousMb / n;
+    state.counters["program_anon_MB"] = programTotal.anonymousMb / n;
 }
 
 void BM_ResidentSignedIn_500Tables(benchmark::State &state)

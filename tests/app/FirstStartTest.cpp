@@ -8,11 +8,13 @@
 #include "data/NewDatabase.h"
 #include "frontofhouse/LoginWindow.h"
 #include "platform/Gbk.h"
+#include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,35 @@ protected:
 };
 
 } // namespace
+
+// A new run folder: the sign-in window shows with nothing written but the version file; its
+// worker then writes setup.ini with the keys in use and the database that opens with them.
+TEST(FirstStart, a_new_run_folder_gets_setup_ini_and_its_database_from_the_worker)
+{
+    TempRunFolder run;
+    ScriptedDialogs dialogs;
+    const QString database = run.File(QStringLiteral("Data/data.mdb"));
+
+    ASSERT_TRUE(PrepareRunFolder());
+    EXPECT_FALSE(QFileInfo::exists(SetupIniPath()));
+    EXPECT_FALSE(QFileInfo::exists(database));
+    EXPECT_FALSE(NewDatabaseBegun(database));
+    const QString key = configuration.databasePassword;
+    ASSERT_FALSE(key.isEmpty());
+
+    LoginWindow::RunDatabasePreparation();
+    EXPECT_EQ(ReadIniValue(SetupIniPath(), QStringLiteral("配置"), QStringLiteral("数据库密码")),
+              key);
+    EXPECT_FALSE(NewDatabaseBegun(database));
+    DatabaseConnection connection;
+    ASSERT_TRUE(connection.Connect(database, key));
+    Recordset accounts;
+    accounts.Bind(&connection);
+    ASSERT_TRUE(accounts.Open(QStringLiteral("SELECT * FROM 登陆表 WHERE 用户姓名 = ?"),
+                              {configuration.defaultAccount}));
+    EXPECT_EQ(accounts.RecordCount(), 1);
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+}
 
 TEST_F(FirstStartTest, a_missing_database_is_not_replaced_when_setup_ini_existed)
 {
