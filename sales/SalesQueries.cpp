@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/LiteralLike.h"
+#include "sales/FloorWatch.h"
 #include "sales/SalesLog.h"
 
 namespace {
@@ -11,6 +12,12 @@ bool Opened(Recordset &recordset, bool opened, const char *what)
     if (!opened)
         qCWarning(lcSales) << "reading" << what << "failed:" << recordset.LastError();
     return opened;
+}
+
+QString TextOf(const RawRow &row, int column)
+{
+    const QByteArrayView text = row.Text(column);
+    return QString::fromUtf8(text.data(), text.size());
 }
 
 } // namespace
@@ -37,21 +44,71 @@ bool OpenMembersByCard(Recordset &members, const QString &card)
 
 // A serial is matched whole and exactly, by equality, so that the index on 流水编号 finds the
 // visit's rows without reading every bill.
-bool OpenBillRowsOfSerial(Recordset &bills, const QString &serial)
+std::optional<QList<VisitBillRow>> BillRowsOfSerial(DatabaseConnection &connection,
+                                                    const QString &serial)
 {
-    return Opened(
-        bills,
-        bills.Open(QStringLiteral("SELECT * FROM 账单 WHERE 流水编号 = ? ORDER BY 编号"), {serial}),
-        "the bills");
+    QList<VisitBillRow> rows;
+    const bool read = connection.ForEachRow(
+        QStringLiteral("SELECT 编号, 人次, 价格, 押金 FROM 账单 WHERE 流水编号 = ? ORDER BY 编号"),
+        {serial}, [&](const RawRow &row) {
+            rows.append({TextOf(row, 0), TextOf(row, 1), TextOf(row, 2), TextOf(row, 3)});
+            return true;
+        });
+    if (!read) {
+        qCWarning(lcSales) << "reading the bills failed:" << connection.LastError();
+        return std::nullopt;
+    }
+    return rows;
 }
 
-bool OpenGoodsLinesOfSerial(Recordset &goodsLines, const QString &serial)
+std::optional<QList<VisitGoodsLine>> GoodsLinesOfSerial(DatabaseConnection &connection,
+                                                        const QString &serial)
 {
-    return Opened(
-        goodsLines,
-        goodsLines.Open(QStringLiteral("SELECT * FROM 酒水账单 WHERE 流水编号 = ? ORDER BY 编号"),
-                        {serial}),
-        "the goods lines");
+    QList<VisitGoodsLine> lines;
+    const bool read = connection.ForEachRow(
+        QStringLiteral("SELECT 编号, 商品名称, 商品价格, 数量, 单位 FROM 酒水账单 "
+                       "WHERE 流水编号 = ? ORDER BY 编号"),
+        {serial}, [&](const RawRow &row) {
+            lines.append(
+                {TextOf(row, 0), TextOf(row, 1), TextOf(row, 2), TextOf(row, 3), TextOf(row, 4)});
+            return true;
+        });
+    if (!read) {
+        qCWarning(lcSales) << "reading the goods lines failed:" << connection.LastError();
+        return std::nullopt;
+    }
+    return lines;
+}
+
+SelectedVisit ReadVisitOfTable(DatabaseConnection &connection, const FloorTable &table)
+{
+    SelectedVisit visit;
+    visit.tableId = table.id;
+    visit.tableNumber = table.number;
+    visit.status = table.status;
+    visit.serial = table.serial;
+    visit.start = table.start;
+    visit.deposit = table.deposit;
+    if (!table.serial.isEmpty()) {
+        visit.billRows = BillRowsOfSerial(connection, table.serial).value_or(QList<VisitBillRow>());
+        visit.goodsLines
+            = GoodsLinesOfSerial(connection, table.serial).value_or(QList<VisitGoodsLine>());
+    }
+    ChooseBillRow(visit, visit.billRows.isEmpty() ? QString() : visit.billRows.first().id);
+    return visit;
+}
+
+void ChooseBillRow(SelectedVisit &visit, const QString &billId)
+{
+    visit.billId.clear();
+    visit.total.clear();
+    for (const VisitBillRow &row : std::as_const(visit.billRows)) {
+        if (!billId.isEmpty() && row.id == billId) {
+            visit.billId = row.id;
+            visit.total = row.price;
+            return;
+        }
+    }
 }
 
 bool OpenTables(Recordset &tables)

@@ -110,7 +110,7 @@ TEST_F(FloorPanelTruth, after_a_move_the_panel_shows_the_old_table_vacant)
             alive->reject();
         return int(QDialog::Rejected);
     });
-    OpenChangeTableWindowFor(*window);
+    window->FormForTests()->换台按钮->click();
     dialogs.DropUnusedModals();
 
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.LastMessage().toStdString();

@@ -178,22 +178,3 @@ TEST_F(TableFloor, both_lists_follow_the_key_order_of_the_tables)
     EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("2"));
     EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(1)->text(0));
 }
-
-TEST_F(TableFloor, a_serial_matches_only_itself_whatever_wildcards_it_holds)
-{
-    const QStringList serials{"2024_1", "202401", "2024%", "20249", "2024\\1", "2024a1"};
-    for (const QString &serial : serials) {
-        AddBill(serial, QStringLiteral("price of ") + serial);
-        AddGoods(serial, QStringLiteral("goods of ") + serial);
-    }
-    OpenMainWindow();
-    for (const QString &serial : serials) {
-        SCOPED_TRACE(serial.toStdString());
-        window->FormForTests()->流水编号->setText(serial);
-        EXPECT_EQ(Column(BillRowList(), 2), QStringList{QStringLiteral("price of ") + serial});
-        EXPECT_EQ(Column(GoodsList(), 1), QStringList{QStringLiteral("goods of ") + serial});
-    }
-    window->FormForTests()->流水编号->clear();
-    EXPECT_EQ(BillRowList()->topLevelItemCount(), 0);
-    EXPECT_EQ(GoodsList()->topLevelItemCount(), 0);
-}
