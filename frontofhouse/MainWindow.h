@@ -91,8 +91,6 @@ public:
     void ShowSelectedTableAgain();
     // Reads the shown visit's bill rows and goods lines again and shows them.
     void LoadBillOfSerial();
-    // The last elapsed time built by SelectTable ("2小时5分钟").
-    QString elapsedTimeText;
 
     // Operations on the selected table (its pop-up menu and tool-bar entries).
     void ClearTable();

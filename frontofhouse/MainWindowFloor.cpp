@@ -152,7 +152,7 @@ void MainWindow::ShowVisit(const SelectedVisit &visit)
         ui->超级列表框1->setCurrentItem(firstBill);
     }
 
-    elapsedTimeText = ElapsedTimeText(ElapsedMinutes(visit.start, CurrentDateTime()));
+    const QString elapsedTimeText = ElapsedTimeText(ElapsedMinutes(visit.start, CurrentDateTime()));
     if (visit.status == TableInUse || visit.status == TableTimedOut)
         SetTextWhenChanged(ui->已用时标签, elapsedTimeText);
     else if (visit.status == TableVacant || visit.status == TableDisabled

@@ -138,7 +138,7 @@ TEST_F(ChangeTable, fails_and_writes_nothing_without_a_vacant_table)
     EXPECT_TRUE(dialogs.Messages()[0].title.isEmpty());
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(DumpVisitTables(), before);
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_FALSE(window->CurrentVisit().tableId.isEmpty());
 }
 
 // Each step failing on its own leaves the target, the bill and the old table as they were.
@@ -181,7 +181,7 @@ TEST_P(ChangeTableFailure, leaves_all_three_rows_as_they_were)
     if (!failure.meanwhile) {
         EXPECT_EQ(DumpVisitTables(), before);
     }
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_FALSE(window->CurrentVisit().tableId.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,7 +214,7 @@ TEST_F(ChangeTable, closing_without_a_change_writes_nothing)
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     EXPECT_EQ(DumpVisitTables(), before);
     EXPECT_EQ(window->findChild<ChangeTableWindow *>(), nullptr);
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_FALSE(window->CurrentVisit().tableId.isEmpty());
 }
 
 TEST_F(ChangeTable, is_refused_for_tables_without_a_visit)

@@ -2,7 +2,6 @@
 
 #include "MainWindowFixture.h"
 
-#include "data/FloorSelection.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 
