@@ -127,6 +127,7 @@ void MainWindow::SelectTable()
     // The seat list shows shownFloor row by row.
     if (row < 0 || row >= shownFloor.tables.size())
         return;
+    selectionValid = true;
     ShowVisit(ReadVisitOfTable(sharedDatabase.数据库连接1, shownFloor.tables.at(row)));
 }
 
@@ -143,7 +144,6 @@ void MainWindow::ShowVisit(const SelectedVisit &visit)
     ShowBillRows(visit.billRows);
     ShowGoodsLines(visit.goodsLines);
     shownVisit = visit;
-    selectionValid = true;
 
     // The first bill row is the chosen one, as ReadVisitOfTable chose it.
     if (QTreeWidgetItem *firstBill = ui->超级列表框1->topLevelItem(0);
@@ -202,6 +202,8 @@ void MainWindow::ShowChosenBill()
 
 void MainWindow::LoadBillOfSerial()
 {
+    if (shownVisit.tableId.isEmpty())
+        return;
     SelectedVisit visit = shownVisit;
     visit.billRows.clear();
     visit.goodsLines.clear();
