@@ -175,3 +175,36 @@ TEST_F(TableFloor, both_lists_follow_the_key_order_of_the_tables)
     EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("2"));
     EXPECT_EQ(window->CurrentVisit().tableId, SeatList()->topLevelItem(1)->text(0));
 }
+
+TEST_F(TableFloorSelection, a_refresh_rewrites_only_the_panel_rows_that_changed)
+{
+    SelectTableOnFloor(5);
+    // A mark on the shown rows survives only where the rows are kept.
+    const auto mark = [](QTreeWidget *list) {
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            list->topLevelItem(row)->setData(0, Qt::UserRole, QStringLiteral("kept"));
+    };
+    const auto kept = [](QTreeWidget *list) {
+        return list->topLevelItemCount() > 0
+            && list->topLevelItem(0)->data(0, Qt::UserRole).toString() == QStringLiteral("kept");
+    };
+    mark(BillRowList());
+    mark(GoodsList());
+
+    window->RefreshFloor();
+
+    // Nothing changed: the same rows stay, the first bill still the chosen one.
+    EXPECT_TRUE(kept(BillRowList()));
+    EXPECT_TRUE(kept(GoodsList()));
+    EXPECT_EQ(BillRowList()->currentItem(), BillRowList()->topLevelItem(0));
+    EXPECT_EQ(window->CurrentVisit().billId, BillRowList()->topLevelItem(0)->text(0));
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("158"));
+
+    // A goods line written at another till shows at the next refresh.
+    AddGoods(serial5, QStringLiteral("果汁"));
+    window->RefreshFloor();
+    EXPECT_EQ(Column(GoodsList(), 1), QStringList({"啤酒", "可乐", "果汁"}));
+    EXPECT_FALSE(kept(GoodsList()));
+    EXPECT_TRUE(kept(BillRowList()));
+    EXPECT_EQ(window->CurrentVisit().goodsLines.size(), 3);
+}
