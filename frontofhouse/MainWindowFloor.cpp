@@ -208,10 +208,10 @@ void MainWindow::LoadBillOfSerial()
     visit.billRows.clear();
     visit.goodsLines.clear();
     if (!visit.serial.isEmpty()) {
-        visit.billRows = BillRowsOfSerial(sharedDatabase.数据库连接1, visit.serial)
-                             .value_or(QList<VisitBillRow>());
-        visit.goodsLines = GoodsLinesOfSerial(sharedDatabase.数据库连接1, visit.serial)
-                               .value_or(QList<VisitGoodsLine>());
+        const VisitLines lines
+            = VisitLinesOfSerial(sharedDatabase.数据库连接1, visit.serial).value_or(VisitLines());
+        visit.billRows = lines.billRows;
+        visit.goodsLines = lines.goodsLines;
     }
     ChooseBillRow(visit, visit.billRows.isEmpty() ? QString() : visit.billRows.first().id);
     ShowVisit(visit);

@@ -43,38 +43,27 @@ bool OpenMembersByCard(Recordset &members, const QString &card)
 }
 
 // A serial is matched whole and exactly, by equality, so that the index on 流水编号 finds the
-// visit's rows without reading every bill.
-std::optional<QList<VisitBillRow>> BillRowsOfSerial(DatabaseConnection &connection,
-                                                    const QString &serial)
+// visit's rows without reading every bill. One statement reads both tables: the bill rows
+// first (marked 0), then the goods lines (marked 1), each in ascending 编号.
+std::optional<VisitLines> VisitLinesOfSerial(DatabaseConnection &connection, const QString &serial)
 {
-    QList<VisitBillRow> rows;
+    VisitLines lines;
     const bool read = connection.ForEachRow(
-        QStringLiteral("SELECT 编号, 人次, 价格, 押金 FROM 账单 WHERE 流水编号 = ? ORDER BY 编号"),
-        {serial}, [&](const RawRow &row) {
-            rows.append({TextOf(row, 0), TextOf(row, 1), TextOf(row, 2), TextOf(row, 3)});
+        QStringLiteral("SELECT 0, 编号, 人次, 价格, 押金, NULL FROM 账单 WHERE 流水编号 = ? "
+                       "UNION ALL "
+                       "SELECT 1, 编号, 商品名称, 商品价格, 数量, 单位 FROM 酒水账单 "
+                       "WHERE 流水编号 = ? ORDER BY 1, 2"),
+        {serial, serial}, [&](const RawRow &row) {
+            if (row.Text(0) == "0")
+                lines.billRows.append(
+                    {TextOf(row, 1), TextOf(row, 2), TextOf(row, 3), TextOf(row, 4)});
+            else
+                lines.goodsLines.append({TextOf(row, 1), TextOf(row, 2), TextOf(row, 3),
+                                         TextOf(row, 4), TextOf(row, 5)});
             return true;
         });
     if (!read) {
-        qCWarning(lcSales) << "reading the bills failed:" << connection.LastError();
-        return std::nullopt;
-    }
-    return rows;
-}
-
-std::optional<QList<VisitGoodsLine>> GoodsLinesOfSerial(DatabaseConnection &connection,
-                                                        const QString &serial)
-{
-    QList<VisitGoodsLine> lines;
-    const bool read = connection.ForEachRow(
-        QStringLiteral("SELECT 编号, 商品名称, 商品价格, 数量, 单位 FROM 酒水账单 "
-                       "WHERE 流水编号 = ? ORDER BY 编号"),
-        {serial}, [&](const RawRow &row) {
-            lines.append(
-                {TextOf(row, 0), TextOf(row, 1), TextOf(row, 2), TextOf(row, 3), TextOf(row, 4)});
-            return true;
-        });
-    if (!read) {
-        qCWarning(lcSales) << "reading the goods lines failed:" << connection.LastError();
+        qCWarning(lcSales) << "reading the bills and goods lines failed:" << connection.LastError();
         return std::nullopt;
     }
     return lines;
@@ -90,9 +79,10 @@ SelectedVisit ReadVisitOfTable(DatabaseConnection &connection, const FloorTable 
     visit.start = table.start;
     visit.deposit = table.deposit;
     if (!table.serial.isEmpty()) {
-        visit.billRows = BillRowsOfSerial(connection, table.serial).value_or(QList<VisitBillRow>());
-        visit.goodsLines
-            = GoodsLinesOfSerial(connection, table.serial).value_or(QList<VisitGoodsLine>());
+        const VisitLines lines
+            = VisitLinesOfSerial(connection, table.serial).value_or(VisitLines());
+        visit.billRows = lines.billRows;
+        visit.goodsLines = lines.goodsLines;
     }
     ChooseBillRow(visit, visit.billRows.isEmpty() ? QString() : visit.billRows.first().id);
     return visit;

@@ -20,15 +20,17 @@ bool OpenGoodsForPick(Recordset &goods, const QString &searchText);
 // The members whose 卡号 is the card; ascending id.
 bool OpenMembersByCard(Recordset &members, const QString &card);
 
-// The bill rows and the goods lines of a visit's serial, ascending 编号; nothing when the
-// read fails (its error is logged).
-std::optional<QList<VisitBillRow>> BillRowsOfSerial(DatabaseConnection &connection,
-                                                    const QString &serial);
-std::optional<QList<VisitGoodsLine>> GoodsLinesOfSerial(DatabaseConnection &connection,
-                                                        const QString &serial);
+// The bill rows and the goods lines of a visit's serial, each ascending 编号, read in one
+// statement; nothing when the read fails (its error is logged).
+struct VisitLines
+{
+    QList<VisitBillRow> billRows;
+    QList<VisitGoodsLine> goodsLines;
+};
+std::optional<VisitLines> VisitLinesOfSerial(DatabaseConnection &connection, const QString &serial);
 
 // The visit of a table as the floor read it: the table's columns from the row, the bill rows
-// and goods lines of its serial from the database (two statements; none for a table without a
+// and goods lines of its serial from the database (one statement; none for a table without a
 // serial, and a read that fails gives no rows). The first bill row is the chosen one.
 SelectedVisit ReadVisitOfTable(DatabaseConnection &connection, const FloorTable &table);
 

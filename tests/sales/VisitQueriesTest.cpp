@@ -68,15 +68,16 @@ TEST_F(VisitQueriesTest, a_serial_matches_only_itself_whatever_wildcards_it_hold
     }
     for (const QString &serial : serials) {
         SCOPED_TRACE(serial.toStdString());
-        const auto bills = BillRowsOfSerial(db, serial);
-        const auto lines = GoodsLinesOfSerial(db, serial);
-        ASSERT_TRUE(bills && lines);
-        ASSERT_EQ(bills->size(), 1);
-        EXPECT_EQ(bills->first().price, QStringLiteral("price of ") + serial);
-        ASSERT_EQ(lines->size(), 1);
-        EXPECT_EQ(lines->first().name, QStringLiteral("goods of ") + serial);
+        const auto lines = VisitLinesOfSerial(db, serial);
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(lines->billRows.size(), 1);
+        EXPECT_EQ(lines->billRows.first().price, QStringLiteral("price of ") + serial);
+        ASSERT_EQ(lines->goodsLines.size(), 1);
+        EXPECT_EQ(lines->goodsLines.first().name, QStringLiteral("goods of ") + serial);
     }
-    EXPECT_EQ(BillRowsOfSerial(db, QStringLiteral("2024"))->size(), 0);
+    const auto none = VisitLinesOfSerial(db, QStringLiteral("2024"));
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->billRows.isEmpty() && none->goodsLines.isEmpty());
 }
 
 TEST_F(VisitQueriesTest, the_visit_of_a_table_holds_its_row_bills_and_goods_the_first_bill_chosen)
@@ -133,17 +134,15 @@ TEST_F(VisitQueriesTest, a_read_that_fails_gives_nothing_and_the_visit_no_rows)
              QStringLiteral("2024年05月06日11时00分00秒"), QStringLiteral("10"),
              QStringLiteral("88"));
     const FloorTable table = Table(2);
-    Exec(QStringLiteral("DROP TABLE 账单"));
-    Exec(QStringLiteral("DROP TABLE 酒水账单"));
+    Exec(QStringLiteral("DROP TABLE 酒水账单")); // the bills alone are no visit's lines
     StandardErrorCapture errors;
 
-    EXPECT_FALSE(BillRowsOfSerial(db, QStringLiteral("2024050003")).has_value());
-    EXPECT_FALSE(GoodsLinesOfSerial(db, QStringLiteral("2024050003")).has_value());
+    EXPECT_FALSE(VisitLinesOfSerial(db, QStringLiteral("2024050003")).has_value());
     const SelectedVisit visit = ReadVisitOfTable(db, table);
     EXPECT_EQ(visit.serial, QStringLiteral("2024050003"));
     EXPECT_TRUE(visit.billRows.isEmpty());
     EXPECT_TRUE(visit.total.isEmpty());
-    EXPECT_TRUE(errors.Text().contains(QStringLiteral("reading the bills failed")));
+    EXPECT_TRUE(errors.Text().contains(QStringLiteral("reading the bills and goods lines failed")));
 }
 
 TEST_F(VisitQueriesTest, the_vacant_tables_are_read_in_key_order)
