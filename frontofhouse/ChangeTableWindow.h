@@ -1,22 +1,25 @@
 #pragma once
 
+#include "sales/SelectedVisit.h"
+
 #include <QDialog>
-#include <QPointer>
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class ChangeTableWindow;
 }
-class MainWindow;
 
-// "换台窗口": moves the visit of the table selected on the floor to a vacant table.
+// "换台窗口": moves the visit of the table selected on the floor to a vacant table. The visit
+// moved is the one given at creation; visitChanged is called once after the move is written,
+// before the window goes.
 class ChangeTableWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit ChangeTableWindow(MainWindow &mainWindow);
-    // Every end of the window refreshes the floor, also a close without a change.
+    ChangeTableWindow(const SelectedVisit &visit, std::function<void()> visitChanged,
+                      QWidget *parent);
     ~ChangeTableWindow() override;
 
     void ChangeTableWindowCreated();
@@ -25,9 +28,6 @@ public:
 
 private:
     std::unique_ptr<Ui::ChangeTableWindow> ui;
-    QPointer<MainWindow> mainWindow;
+    const SelectedVisit visit;
+    const std::function<void()> visitChanged;
 };
-
-// The status guard of the selected table, then the window, modal. Called by the main window's
-// 换台 entries.
-void OpenChangeTableWindowFor(MainWindow &mainWindow);

@@ -1,9 +1,9 @@
 #include "frontofhouse/FloorLists.h"
 
-#include "data/Database.h"
 #include "frontofhouse/TableStatusIcons.h"
 #include "sales/FloorWatch.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -24,28 +24,6 @@ void SetWhenChanged(QListWidgetItem *item, int role, const QString &text)
     const QVariant shown = item->data(role);
     if (!shown.isValid() || shown.toString() != text)
         item->setData(role, text);
-}
-
-// Appends one row per record with the named columns as texts, then closes the recordset.
-void FillRows(QTreeWidget *list, Recordset &recordset, const QStringList &columns,
-              int pictureColumn = -1, const QIcon &picture = {})
-{
-    const QSignalBlocker blocker(list);
-    list->clear();
-    QList<QTreeWidgetItem *> rows;
-    for (; !recordset.EndOfData(); recordset.Next()) {
-        QStringList texts;
-        texts.reserve(columns.size());
-        for (const QString &column : columns)
-            texts.append(recordset.ReadText(column));
-        auto *row = new QTreeWidgetItem(texts);
-        if (pictureColumn >= 0)
-            row->setIcon(pictureColumn, picture);
-        rows.append(row);
-    }
-    list->addTopLevelItems(rows);
-    ForgetCurrentRow(list);
-    recordset.Close();
 }
 
 } // namespace
@@ -105,19 +83,29 @@ void UpdateSeatList(QTreeWidget *seatList, const FloorTables &floor)
     ForgetCurrentRow(seatList);
 }
 
-void FillBillRows(QTreeWidget *billRowList, Recordset &recordset)
+void FillRows(QTreeWidget *list, const QList<QStringList> &rows, int pictureColumn,
+              const QIcon &picture)
 {
-    static const QStringList columns{QStringLiteral("编号"), QStringLiteral("人次"),
-                                     QStringLiteral("价格"), QStringLiteral("押金")};
-    FillRows(billRowList, recordset, columns);
+    const QSignalBlocker blocker(list);
+    list->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const QStringList &texts : rows) {
+        auto *item = new QTreeWidgetItem(texts);
+        if (pictureColumn >= 0)
+            item->setIcon(pictureColumn, picture);
+        items.append(item);
+    }
+    list->addTopLevelItems(items);
+    ForgetCurrentRow(list);
 }
 
-void FillGoodsRows(QTreeWidget *goodsList, Recordset &recordset)
+bool SetTextWhenChanged(QLabel *label, const QString &text)
 {
-    static const QStringList columns{QStringLiteral("编号"), QStringLiteral("商品名称"),
-                                     QStringLiteral("商品价格"), QStringLiteral("数量"),
-                                     QStringLiteral("单位")};
-    FillRows(goodsList, recordset, columns, 1, FloorGoodsIcon());
+    if (label->text() == text)
+        return false;
+    label->setText(text);
+    return true;
 }
 
 void ClearRowsQuietly(QTreeWidget *list)

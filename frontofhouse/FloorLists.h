@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
 
+class QLabel;
 class QListWidget;
 class QTreeWidget;
-class Recordset;
 struct FloorTables;
 
 // The lists of the table floor. Each refresh makes every row show its table as read, in the
@@ -19,10 +22,14 @@ void UpdateTableList(QListWidget *tableList, const FloorTables &floor, const QCo
 // SeatList: the eight columns of every table as texts, in the same order as TableList.
 void UpdateSeatList(QTreeWidget *seatList, const FloorTables &floor);
 
-// BillRowList (编号, 人次, 价格, 押金) and the goods list (编号, 商品名称, 商品价格, 数量,
-// 单位) from the recordset as it stands; the recordset is closed afterwards.
-void FillBillRows(QTreeWidget *billRowList, Recordset &recordset);
-void FillGoodsRows(QTreeWidget *goodsList, Recordset &recordset);
+// Replaces every row of the list by one row per text list (the bill rows and goods lines of the
+// panel), with the picture in that column when one is given; no row is current afterwards and
+// no selection signal is raised.
+void FillRows(QTreeWidget *list, const QList<QStringList> &rows, int pictureColumn = -1,
+              const QIcon &picture = {});
+
+// Writes the label's text unless it shows that text already; true when it wrote.
+bool SetTextWhenChanged(QLabel *label, const QString &text);
 
 // Deletes every row without raising selection signals.
 void ClearRowsQuietly(QTreeWidget *list);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "sales/FloorWatch.h"
+#include "sales/SelectedVisit.h"
+
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPoint>
@@ -20,8 +23,8 @@ class QResizeEvent;
 class QSystemTrayIcon;
 class QTreeWidgetItem;
 enum class OwnerReportOutcome;
+enum class TableOperation;
 struct PosTicket;
-struct SelectedVisit;
 
 // The window the cashier works in after signing in: menus, tool bar, status bar, tray icon,
 // the table floor on the left and the selected table's panel on the right. It is created
@@ -45,108 +48,58 @@ private:
     Ui::MainWindow *const ui;
 
 public:
+    QSystemTrayIcon *TrayIcon() const { return 托盘图标1; }
+    AdBanner *Banner() const { return adBanner; }
+    // The text of a status bar part, numbered from 0.
+    QString StatusText(int part) const;
+    // Whether a restore's copy and check are under way.
+    bool RestoreRunning() const { return restoreRunning; }
+
     // The monitoring timer: stopped until the user's floor is shown, then every second.
     QTimer 监视时钟;
     // The owner-report timer: every 500 ms from the window's creation.
     QTimer 老板发邮件时钟;
 
-    QSystemTrayIcon *TrayIcon() const { return 托盘图标1; }
-    AdBanner *Banner() const { return adBanner; }
-
     // The tool bar's 24 entries, index from 0; separators and hidden entries included.
     QAction *ToolbarEntry(int index) const;
-
-    // Status bar parts, numbered from 0.
-    void SetStatusText(int part, const QString &text);
-    QString StatusText(int part) const;
-
-    // Start-up, shell and exit routines.
-    void ApplySignedInUser();
-    void ApplyPermissions();
-    void LayoutMainWindow();
+    // Runs the tool-bar entry with this index, as a click on it does.
     void ToolbarClicked(int index);
-    void SaveMemo();
-    void CallCleaner();
-    void CallWaiter();
-    void CallSupervisor();
-    void ConfirmExit();
-    void ExitNow();
-    void HideMainWindow();
-    void ShowMainWindow();
-    void ReportNoCompact();
+    // Shows the menus and entries the signed-in user's rights allow.
+    void ApplyPermissions();
+
     // The close request; true allows the window to close.
     bool MainWindowCloseRequested();
     void OwnerReportTimerTick();
-    // Starts the owner's report off the UI thread, unless one is under way, and shows how it
-    // went when it ends (ownerReportEnded follows); a failed connection is shown only when
-    // asked for.
-    void SendOwnerReport(bool reportConnectionFailure);
     // Whether a send or its closing message is under way.
     bool OwnerReportSending() const { return ownerReportRunning; }
     // The send time as the last tick read it.
     QString mailSendTimeCopy;
 
-    // Windows opened from the menus and the tool bar.
-    void OpenSettingsWindow();
-    void OpenSettingsWindowModal();
-    void BackupDatabase();
-    void RestoreDatabase();
-    // Whether a restore's copy and check are under way.
-    bool RestoreRunning() const { return restoreRunning; }
-    void OpenTableNumberWindow();
-    void OpenBillViewerWindow();
-    void OpenGoodsWindow();
-    void OpenPrizeManagementWindow();
-    void OpenMemberWindow();
-    void OpenCardChangeWindow();
-    void OpenPointsRedemptionWindow();
-    void OpenStockAlarmWindow();
-    void OpenPermissionWindow();
-    void OpenAboutWindow();
-    void OpenStockAlarmIfStockLow();
-
     // The table floor and the selected-table panel.
+    // The minute refresh: reads and watches 桌台 and shows both lists and the time-outs.
     void RefreshTableListAndTimeouts();
-    bool FillSeatList(); // false: 桌台 could not be read and the list is empty
+    // Reads 桌台 again into the seat list, without the watch.
     void ReloadSeatList();
+    // The refresh button: reconnects, refreshes both lists and shows the selected table again.
     void RefreshFloor();
-    void TableListItemSelected();
+    // The seat list's current row becomes the selected table; its visit is read and shown.
     void SelectTable();
-    void SelectCurrentBill();
-    void LoadBillOfSerial();
-    void FillBillRowList();
-    void FillBillGoodsList();
     void TableListDoubleClicked();
-    void TableListRightClicked();
     void MonitorTimerTick();
-    // After a reload: the selected table's panel and goods read again from the database, or,
+    // After a reload: the selected table's visit read again from the database and shown, or,
     // when that table has gone, the panel emptied and the selection void.
     void ShowSelectedTableAgain();
-    void EmptySelectedTablePanel();
-    // The last elapsed time built by SelectTable ("2小时5分钟").
-    QString elapsedTimeText;
+    // Reads the shown visit's bill rows and goods lines again and shows them.
+    void LoadBillOfSerial();
 
     // Operations on the selected table (its pop-up menu and tool-bar entries).
-    void OpenChangeTableWindow();
     void ClearTable();
-    void ReprintTicket();
-    void ChangeTableMenuClicked();
-    void ClearTableMenuClicked();
-    void PrintMenuClicked();
     void ReleaseTable();
     void ReserveTable();
     void DisableTable();
     void PenaltyMenuClicked();
-    // The selected table and visit as the panel shows them, read from the floor's rows.
+    // The selected table and visit the panel shows, as they were read from the database.
     SelectedVisit CurrentVisit() const;
-    // The serial whose bill rows and goods the panel has loaded.
-    QString LoadedSerial() const;
-    // The hidden seat row of the selected table, or nullptr.
-    const QTreeWidgetItem *CurrentSeatRow() const;
-    // The price a clear or a penalty wrote on the visit's bill.
-    void ShowClosedVisitPrice(const QString &price);
-    // Empties the panel's visit fields, goods and bill rows after a visit has ended.
-    void EmptyVisitFields();
     // A purchase wrote a new total for a visit: shown when the panel still shows that visit.
     void ShowBillTotalOf(const QString &serial, const QString &total);
     // The reprint ticket of the visit the panel shows: its serial, start, table number,
@@ -161,6 +114,78 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Status bar parts, numbered from 0.
+    void SetStatusText(int part, const QString &text);
+
+    // Start-up, shell and exit routines.
+    void ApplySignedInUser();
+    void LayoutMainWindow();
+    void SaveMemo();
+    void CallCleaner();
+    void CallWaiter();
+    void CallSupervisor();
+    void ConfirmExit();
+    void ExitNow();
+    void HideMainWindow();
+    void ShowMainWindow();
+    void ReportNoCompact();
+    // Starts the owner's report off the UI thread, unless one is under way, and shows how it
+    // went when it ends (ownerReportEnded follows); a failed connection is shown only when
+    // asked for.
+    void SendOwnerReport(bool reportConnectionFailure);
+
+    // Windows opened from the menus and the tool bar.
+    void OpenSettingsWindow();
+    void OpenSettingsWindowModal();
+    void BackupDatabase();
+    void RestoreDatabase();
+    void OpenTableNumberWindow();
+    void OpenBillViewerWindow();
+    void OpenGoodsWindow();
+    void OpenPrizeManagementWindow();
+    void OpenMemberWindow();
+    void OpenCardChangeWindow();
+    void OpenPointsRedemptionWindow();
+    void OpenStockAlarmWindow();
+    void OpenPermissionWindow();
+    void OpenAboutWindow();
+    void OpenStockAlarmIfStockLow();
+
+    // The floor's lists and the panel.
+    bool FillSeatList(); // false: 桌台 could not be read and the list is empty
+    void TableListItemSelected();
+    void TableListRightClicked();
+    // The bill row made current in the bill-row list becomes the visit's chosen bill.
+    void SelectCurrentBill();
+    // Shows a visit read from the database on the panel, writing only what changed.
+    void ShowVisit(const SelectedVisit &visit);
+    void ShowBillRows(const QList<VisitBillRow> &rows);
+    void ShowGoodsLines(const QList<VisitGoodsLine> &lines);
+    // The chosen bill row's total on the panel.
+    void ShowChosenBill();
+    void EmptySelectedTablePanel();
+    // Empties the panel's visit fields, goods and bill rows after a visit has ended.
+    void EmptyVisitFields();
+    // A sales window wrote a visit or a table: the floor read again and the selected table
+    // shown as stored now.
+    void VisitChanged();
+    // A clear or a penalty ended the visit: the floor reloaded, the visit fields emptied and
+    // the selected table shown again as stored (vacant), so that a repeated run on it is
+    // refused by its status and cannot write the closed bill again.
+    void ShowVisitEnded();
+    // The copy of the selection that the sales windows still read.
+    void PublishSelection() const;
+
+    // Operations on the selected table.
+    void OpenChangeTableWindow();
+    void ChangeTableMenuClicked();
+    void ClearTableMenuClicked();
+    void OpenPenaltyWindow();
+    void ReprintTicket();
+    void PrintMenuClicked();
+    // A status change of the shown table by the status rule.
+    void ChangeShownStatus(TableOperation operation);
+
     void MainWindowCreated();
     void MainWindowDestroying();
     void BuildStatusBar();
@@ -186,6 +211,13 @@ private:
     bool floorRefreshing = false;
     // Whether the last fill of the seat list could read 桌台.
     bool seatListRead = false;
+    // The tables the seat list shows, row by row, as last read.
+    FloorTables shownFloor;
+    // The visit the panel shows, as read from the database.
+    SelectedVisit shownVisit;
+    // Whether shownVisit is a table the cashier selected; false before the first selection,
+    // after its table was deleted and after a move, until a table is shown again.
+    bool selectionValid = false;
     // One report per matching second: the second of the last attempt, and a guard while a
     // send or its message is under way.
     QDateTime lastOwnerReportSecond;

@@ -10,6 +10,7 @@
 #include "frontofhouse/FloorLists.h"
 #include "frontofhouse/OpenTableWindow.h"
 #include "frontofhouse/PurchaseWindow.h"
+#include "frontofhouse/TableStatusIcons.h"
 #include "frontofhouse/TableTextColour.h"
 #include "frontofhouse/TimeoutAlarm.h"
 #include "platform/Clock.h"
@@ -22,6 +23,7 @@
 #include "sales/TimeoutWatch.h"
 
 #include <QPointer>
+#include <QSignalBlocker>
 
 // The table floor and the selected-table panel.
 
@@ -41,7 +43,6 @@ void MainWindow::ConnectFloorEvents()
             });
     connect(ui->超级列表框1, &QTreeWidget::currentItemChanged, this,
             &MainWindow::SelectCurrentBill);
-    connect(ui->流水编号, &QLineEdit::textChanged, this, &MainWindow::LoadBillOfSerial);
 }
 
 void MainWindow::RefreshTableListAndTimeouts()
@@ -53,6 +54,7 @@ void MainWindow::RefreshTableListAndTimeouts()
     UpdateTableList(ui->房间列表框1, floor,
                     TableTextColourFromText(currentSettings.tableTextColour));
     UpdateSeatList(ui->隐藏座号列表框, floor);
+    shownFloor = floor;
     seatListRead = floor.read;
     const QStringList &timedOut = floor.timedOut;
     // Without a timed-out table the message area keeps its last text.
@@ -71,6 +73,7 @@ bool MainWindow::FillSeatList()
 {
     const FloorTables floor = ReadFloorTables(sharedDatabase.数据库连接1);
     UpdateSeatList(ui->隐藏座号列表框, floor);
+    shownFloor = floor;
     seatListRead = floor.read;
     return floor.read;
 }
@@ -110,71 +113,113 @@ void MainWindow::TableListItemSelected()
 
 void MainWindow::SelectTable()
 {
-    const QTreeWidgetItem *seat = ui->隐藏座号列表框->currentItem();
-    if (!seat)
+    QTreeWidgetItem *seat = ui->隐藏座号列表框->currentItem();
+    const int row = seat ? ui->隐藏座号列表框->indexOfTopLevelItem(seat) : -1;
+    // The seat list shows shownFloor row by row.
+    if (row < 0 || row >= shownFloor.tables.size())
         return;
-    const QString status = seat->text(2);
-    const QString serial = seat->text(3);
-    floorSelection.selectedTableId = seat->text(0);
-    floorSelection.valid = true;
+    selectionValid = true;
+    ShowVisit(ReadVisitOfTable(sharedDatabase.数据库连接1, shownFloor.tables.at(row)));
+}
 
-    ui->标签1->setText(seat->text(1));
-    ui->标签2->setText(status);
-    ui->开始时间->setText(seat->text(4));
-    // Writing the serial loads the visit's bills; the same serial again reloads
-    // them.
-    if (ui->流水编号->text() == serial)
-        LoadBillOfSerial();
-    else
-        ui->流水编号->setText(serial);
-    ui->流水->setText(serial);
-    ui->押金->setText(seat->text(6));
+void MainWindow::ShowVisit(const SelectedVisit &visit)
+{
+    SetTextWhenChanged(ui->标签1, visit.tableNumber);
+    SetTextWhenChanged(ui->标签2, visit.status);
+    SetTextWhenChanged(ui->开始时间, visit.start);
+    if (ui->流水编号->text() != visit.serial)
+        ui->流水编号->setText(visit.serial);
+    SetTextWhenChanged(ui->流水, visit.serial);
+    SetTextWhenChanged(ui->押金, visit.deposit);
     FitTextToLabel(ui->押金);
+    ShowBillRows(visit.billRows);
+    ShowGoodsLines(visit.goodsLines);
+    shownVisit = visit;
 
-    if (QTreeWidgetItem *firstBill = ui->超级列表框1->topLevelItem(0))
+    // The first bill row is the chosen one, as ReadVisitOfTable chose it.
+    if (QTreeWidgetItem *firstBill = ui->超级列表框1->topLevelItem(0);
+        firstBill && ui->超级列表框1->currentItem() != firstBill) {
+        const QSignalBlocker blocker(ui->超级列表框1);
         ui->超级列表框1->setCurrentItem(firstBill);
+    }
 
-    elapsedTimeText = ElapsedTimeText(ElapsedMinutes(ui->开始时间->text(), CurrentDateTime()));
-    if (status == TableInUse || status == TableTimedOut)
-        ui->已用时标签->setText(elapsedTimeText);
-    else if (status == TableVacant || status == TableDisabled || status == TableReserved)
-        ui->已用时标签->clear();
+    const QString elapsedTimeText = ElapsedTimeText(ElapsedMinutes(visit.start, CurrentDateTime()));
+    if (visit.status == TableInUse || visit.status == TableTimedOut)
+        SetTextWhenChanged(ui->已用时标签, elapsedTimeText);
+    else if (visit.status == TableVacant || visit.status == TableDisabled
+             || visit.status == TableReserved)
+        SetTextWhenChanged(ui->已用时标签, QString());
 
-    SelectCurrentBill();
+    ShowChosenBill();
+    PublishSelection();
+}
+
+void MainWindow::ShowBillRows(const QList<VisitBillRow> &rows)
+{
+    if (rows == shownVisit.billRows && ui->超级列表框1->topLevelItemCount() == rows.size())
+        return;
+    QList<QStringList> texts;
+    for (const VisitBillRow &row : rows)
+        texts.append({row.id, row.diners, row.price, row.deposit});
+    FillRows(ui->超级列表框1, texts);
+}
+
+void MainWindow::ShowGoodsLines(const QList<VisitGoodsLine> &lines)
+{
+    if (lines == shownVisit.goodsLines && ui->商品明细表->topLevelItemCount() == lines.size())
+        return;
+    QList<QStringList> texts;
+    for (const VisitGoodsLine &line : lines)
+        texts.append({line.id, line.name, line.price, line.quantity, line.unit});
+    FillRows(ui->商品明细表, texts, 1, FloorGoodsIcon());
 }
 
 void MainWindow::SelectCurrentBill()
 {
-    const QTreeWidgetItem *bill = ui->超级列表框1->currentItem();
-    floorSelection.selectedBillId = bill ? bill->text(0) : QString();
-    ui->合计金额->setText(bill ? bill->text(2) : QString());
+    QTreeWidgetItem *bill = ui->超级列表框1->currentItem();
+    const int row = bill ? ui->超级列表框1->indexOfTopLevelItem(bill) : -1;
+    ChooseBillRow(shownVisit,
+                  row >= 0 && row < shownVisit.billRows.size() ? shownVisit.billRows.at(row).id
+                                                               : QString());
+    ShowChosenBill();
+    PublishSelection();
+}
+
+void MainWindow::ShowChosenBill()
+{
+    SetTextWhenChanged(ui->合计金额, shownVisit.total);
     FitTextToLabel(ui->合计金额);
 }
 
 void MainWindow::LoadBillOfSerial()
 {
-    const QString serial = ui->流水编号->text();
-    if (serial.isEmpty()) {
-        ClearRowsQuietly(ui->超级列表框1);
-        ClearRowsQuietly(ui->商品明细表);
+    if (shownVisit.tableId.isEmpty())
         return;
+    SelectedVisit visit = shownVisit;
+    visit.billRows.clear();
+    visit.goodsLines.clear();
+    if (!visit.serial.isEmpty()) {
+        const VisitLines lines
+            = VisitLinesOfSerial(sharedDatabase.数据库连接1, visit.serial).value_or(VisitLines());
+        visit.billRows = lines.billRows;
+        visit.goodsLines = lines.goodsLines;
     }
-    // The serial is matched literally: its own "%" or "_" never reach other
-    // visits' rows.
-    OpenBillRowsOfSerial(sharedDatabase.记录集1, serial);
-    FillBillRowList();
-    OpenGoodsLinesOfSerial(sharedDatabase.记录集1, serial);
-    FillBillGoodsList();
+    ChooseBillRow(visit, visit.billRows.isEmpty() ? QString() : visit.billRows.first().id);
+    ShowVisit(visit);
 }
 
-void MainWindow::FillBillRowList()
+void MainWindow::PublishSelection() const
 {
-    FillBillRows(ui->超级列表框1, sharedDatabase.记录集1);
+    floorSelection.selectedTableId = shownVisit.tableId;
+    floorSelection.selectedBillId = shownVisit.billId;
+    floorSelection.valid = selectionValid;
 }
 
-void MainWindow::FillBillGoodsList()
+void MainWindow::VisitChanged()
 {
-    FillGoodsRows(ui->商品明细表, sharedDatabase.记录集1);
+    ReloadSeatList();
+    RefreshTableListAndTimeouts();
+    ShowSelectedTableAgain();
 }
 
 void MainWindow::TableListDoubleClicked()

@@ -29,12 +29,13 @@ void MainWindow::ShowSelectedTableAgain()
     // Every caller has just filled the seat list (ReloadSeatList or the time-out watch, which
     // fills it with the statuses it wrote). A floor that could not be read says nothing of the
     // selected table: the panel stays.
-    const QString tableId = floorSelection.selectedTableId;
+    const QString tableId = shownVisit.tableId;
     if (!seatListRead || tableId.isEmpty())
         return;
     const int row = SeatRowOfTable(ui->隐藏座号列表框, tableId);
     if (row < 0) {
         EmptySelectedTablePanel(); // the table has been deleted
+        selectionValid = false;
         floorSelection = {};
         return;
     }
@@ -54,7 +55,8 @@ void MainWindow::EmptySelectedTablePanel()
          {ui->标签1, ui->标签2, ui->开始时间, ui->流水, ui->押金, ui->合计金额, ui->已用时标签})
         label->clear();
     ui->编辑框1->clear();
-    ui->流水编号->clear(); // its change handler empties the bill rows and goods
+    ui->流水编号->clear();
     ClearRowsQuietly(ui->超级列表框1);
     ClearRowsQuietly(ui->商品明细表);
+    shownVisit = {};
 }

@@ -5,42 +5,28 @@
 #include "data/FloorSelection.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/ChangeTableWindow.h"
+#include "frontofhouse/FloorLists.h"
 #include "frontofhouse/PenaltyWindow.h"
+#include "frontofhouse/StatusRefusal.h"
 #include "frontofhouse/TicketPrinting.h"
-#include "frontofhouse/VisitEnded.h"
 #include "platform/MessageBox.h"
+#include "platform/Windows.h"
 #include "sales/PosTicket.h"
-#include "sales/SelectedVisit.h"
 #include "sales/TableClearing.h"
-#include "sales/TableStatus.h"
+#include "sales/TableStatusRule.h"
 
-#include <QStringList>
-#include <QTreeWidgetItem>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
 
 // Operations on the selected table: its pop-up menu and the hidden tool-bar entries. They act
-// on the table the panel shows.
+// on the visit the panel shows (shownVisit), as it was read from the database.
 
 namespace {
 
-// A status change decided by the status the panel shows: from one of `from` to `to`; a
-// known status outside `from` is refused, an unknown one ignored.
-void ChangeShownStatus(MainWindow &window, const QStringList &from, const QString &to)
+VisitToClose ToClose(const SelectedVisit &visit)
 {
-    const QString shown = window.CurrentVisit().status;
-    if (!IsKnownTableStatus(shown))
-        return;
-    if (!from.contains(shown)) {
-        ShowMessage(QStringLiteral("当前状态无法更改，只有预留和停用才可以操作"),
-                    MessageStyle::Information);
-        return;
-    }
-    // Written only while the table still has the shown status, so a stale panel cannot
-    // disable a table that has been opened meanwhile.
-    if (!ChangeTableStatus(sharedDatabase.数据库连接1, floorSelection.selectedTableId, shown, to)) {
-        ShowMessage(QStringLiteral("修改状态失败"));
-        return;
-    }
-    window.RefreshFloor();
+    return {visit.tableId, visit.serial, visit.billId};
 }
 
 } // namespace
@@ -51,31 +37,37 @@ void MainWindow::ConnectTableOperations()
     connect(ui->清空桌台, &QPushButton::clicked, this, &MainWindow::ClearTable);
     connect(ui->换台按钮, &QPushButton::clicked, this, &MainWindow::OpenChangeTableWindow);
     connect(ui->补打票据按钮, &QPushButton::clicked, this, &MainWindow::ReprintTicket);
-    connect(ui->罚金按钮, &QPushButton::clicked, this, [this] { OpenPenaltyWindow(*this); });
+    connect(ui->罚金按钮, &QPushButton::clicked, this, &MainWindow::OpenPenaltyWindow);
+}
+
+// A status change decided by the status the panel shows; a known status the change does not
+// start from is refused, an unknown one ignored.
+void MainWindow::ChangeShownStatus(TableOperation operation)
+{
+    const QString shown = shownVisit.status;
+    if (!StatusAllows(operation, shown))
+        return;
+    // Written only while the table still has the shown status, so a stale panel cannot
+    // disable a table that has been opened meanwhile.
+    if (!ChangeTableStatus(sharedDatabase.数据库连接1, shownVisit.tableId, shown,
+                           StatusAfter(operation))) {
+        ShowMessage(QStringLiteral("修改状态失败"));
+        return;
+    }
+    RefreshFloor();
 }
 
 void MainWindow::ClearTable()
 {
-    const QString status = ui->标签2->text();
-    if (status == TableVacant) {
-        ShowMessage(QStringLiteral("当前就是空台，无法清台"), MessageStyle::Information);
+    if (!StatusAllows(TableOperation::Clear, shownVisit.status))
         return;
-    }
-    if (status == TableDisabled) {
-        ShowMessage(QStringLiteral("当前停用中，无法清台"), MessageStyle::Information);
-        return;
-    }
-    if (status == TableReserved) {
-        ShowMessage(QStringLiteral("当前预留中，无法清台"), MessageStyle::Information);
-        return;
-    }
 
     // The deposit goes back on the bill.
-    const QString price = PriceLessAmount(ui->合计金额->text(), ui->押金->text());
+    const QString price = PriceLessAmount(shownVisit.total, shownVisit.deposit);
     ui->编辑框1->setText(price);
     // After a clear the selection is void, so a repeated run finds nothing to clear.
-    const CloseVisitResult result = floorSelection.valid
-        ? ClearVisit(sharedDatabase.数据库连接1, SelectedVisitToClose(*this), price)
+    const CloseVisitResult result = selectionValid
+        ? ClearVisit(sharedDatabase.数据库连接1, ToClose(shownVisit), price)
         : CloseVisitResult::TableNotHeld;
     switch (result) {
     case CloseVisitResult::Closed:
@@ -89,7 +81,17 @@ void MainWindow::ClearTable()
         return;
     }
     ShowMessage(QStringLiteral("清台成功"), MessageStyle::Information);
-    ShowVisitEnded(*this);
+    ShowVisitEnded();
+}
+
+void MainWindow::ShowVisitEnded()
+{
+    ReloadSeatList();
+    RefreshTableListAndTimeouts();
+    EmptyVisitFields();
+    // The selected table is shown again as stored now: vacant, so a repeated clear or
+    // penalty is refused by its status.
+    ShowSelectedTableAgain();
 }
 
 void MainWindow::ClearTableMenuClicked()
@@ -99,27 +101,101 @@ void MainWindow::ClearTableMenuClicked()
 
 void MainWindow::DisableTable()
 {
-    ChangeShownStatus(*this, {TableVacant}, TableDisabled);
+    ChangeShownStatus(TableOperation::Disable);
 }
 
 void MainWindow::ReserveTable()
 {
-    ChangeShownStatus(*this, {TableVacant}, TableReserved);
+    ChangeShownStatus(TableOperation::Reserve);
 }
 
 void MainWindow::ReleaseTable()
 {
-    ChangeShownStatus(*this, {TableDisabled, TableReserved}, TableVacant);
+    ChangeShownStatus(TableOperation::Release);
 }
 
 void MainWindow::PenaltyMenuClicked()
 {
-    OpenPenaltyWindow(*this);
+    OpenPenaltyWindow();
 }
 
+// The table menu's hidden entry 罚金 and the invisible button 罚金按钮: by the status of the
+// shown table, refuse or show the window, not modal.
+void MainWindow::OpenPenaltyWindow()
+{
+    if (shownVisit.tableId.isEmpty())
+        return;
+    if (!StatusAllows(TableOperation::Penalty, shownVisit.status) || !selectionValid)
+        return;
+
+    const VisitToClose visit = ToClose(shownVisit);
+    PenaltyWindow *open = FindOpenWindow<PenaltyWindow>();
+    if (open && !(open->Visit() == visit)) {
+        DestroyWindow(open); // the cashier has chosen another table since
+        open = nullptr;
+    }
+    if (!open) {
+        // The penalty ends the panel's visit only while the panel still shows it; otherwise
+        // the floor is refreshed and the panel left as it is.
+        const auto visitChanged = [window = QPointer<MainWindow>(this), visit] {
+            if (!window)
+                return;
+            if (window->selectionValid && window->shownVisit.tableId == visit.tableId
+                && window->shownVisit.serial == visit.serial)
+                window->ShowVisitEnded();
+            else
+                window->RefreshFloor();
+        };
+        open = LoadWindow<PenaltyWindow>(visit, visitChanged, this);
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
+}
+
+// The status guard of the shown table, then the window, modal. A move voids the selection,
+// which still names the old table and the moved bill, so that no later operation writes the
+// moved visit through the old table; the refresh shows the old table again as it is stored
+// now (vacant). Every end of the window refreshes the floor, also a close without a move.
 void MainWindow::OpenChangeTableWindow()
 {
-    OpenChangeTableWindowFor(*this);
+    // After a move or the deletion of the selected table the panel still shows the old
+    // visit; it is moved nowhere until a table is selected again.
+    if (!selectionValid)
+        return;
+    if (!StatusAllows(TableOperation::Move, shownVisit.status))
+        return;
+    if (FindOpenWindow<ChangeTableWindow>())
+        return;
+    bool moved = false;
+    QPointer<MainWindow> self(this);
+    QPointer<ChangeTableWindow> window = LoadWindow<ChangeTableWindow>(
+        shownVisit,
+        [self, &moved] {
+            moved = true;
+            if (!self)
+                return;
+            self->selectionValid = false;
+            self->PublishSelection();
+            self->RefreshFloor();
+        },
+        this);
+    RunModal(window);
+    // The modal run is over: the window goes now, not with a later event loop.
+    delete window.data();
+    if (!self)
+        return;
+    if (moved) {
+        // Let pending events (the monitoring timer) run between the refreshes.
+        for (int pause = 0; pause < 2; ++pause) {
+            QThread::msleep(50);
+            QCoreApplication::processEvents();
+        }
+        if (!self)
+            return;
+        RefreshFloor();
+    }
+    RefreshFloor();
 }
 
 void MainWindow::ChangeTableMenuClicked()
@@ -129,44 +205,26 @@ void MainWindow::ChangeTableMenuClicked()
 
 SelectedVisit MainWindow::CurrentVisit() const
 {
-    const QTreeWidgetItem *billRow = ui->超级列表框1->currentItem();
-    SelectedVisit visit;
-    visit.tableId = floorSelection.selectedTableId;
-    visit.tableNumber = ui->标签1->text();
-    visit.status = ui->标签2->text();
-    visit.serial = ui->流水->text();
-    visit.start = ui->开始时间->text();
-    visit.deposit = ui->押金->text();
-    visit.total = ui->合计金额->text();
-    visit.billId = billRow ? billRow->text(0) : QString();
-    return visit;
-}
-
-QString MainWindow::LoadedSerial() const
-{
-    return ui->流水编号->text();
-}
-
-const QTreeWidgetItem *MainWindow::CurrentSeatRow() const
-{
-    return ui->隐藏座号列表框->currentItem();
-}
-
-void MainWindow::ShowClosedVisitPrice(const QString &price)
-{
-    ui->编辑框1->setText(price);
+    return shownVisit;
 }
 
 void MainWindow::EmptyVisitFields()
 {
-    ui->商品明细表->clear();
-    ui->超级列表框1->clear();
+    ClearRowsQuietly(ui->商品明细表);
+    ClearRowsQuietly(ui->超级列表框1);
     ui->合计金额->setText({});
     ui->押金->setText({});
     ui->流水->setText({});
     ui->开始时间->setText({});
-    ui->流水编号->setText({}); // its change handler empties the bill rows and goods of the panel
+    ui->流水编号->setText({});
     ui->编辑框1->setText({});
+    // The value keeps what the panel still shows: the table, its number and status.
+    SelectedVisit emptied;
+    emptied.tableId = shownVisit.tableId;
+    emptied.tableNumber = shownVisit.tableNumber;
+    emptied.status = shownVisit.status;
+    shownVisit = emptied;
+    PublishSelection();
 }
 
 void MainWindow::ShowBillTotalOf(const QString &serial, const QString &total)
@@ -174,16 +232,21 @@ void MainWindow::ShowBillTotalOf(const QString &serial, const QString &total)
     if (ui->流水->text() != serial)
         return;
     ui->合计金额->setText(total);
+    if (shownVisit.serial == serial)
+        shownVisit.total = total;
 }
 
 PosTicket MainWindow::PanelTicket() const
 {
-    return TicketOfVisit(CurrentVisit(), TicketGoodsLines(*ui->商品明细表->model()));
+    QList<TicketGoodsLine> goods;
+    for (const VisitGoodsLine &line : shownVisit.goodsLines)
+        goods.append({line.name, line.quantity, line.price});
+    return TicketOfVisit(shownVisit, goods);
 }
 
 void MainWindow::ReprintTicket()
 {
-    ::ReprintTicket(CurrentVisit().status, PanelTicket());
+    ::ReprintTicket(shownVisit.status, PanelTicket());
 }
 
 void MainWindow::PrintMenuClicked()

@@ -35,14 +35,12 @@ void MainWindow::ToolbarClicked(int index)
     case 3:
         ClearTable();
         break;
-    case 4: {
-        const QTreeWidgetItem *seat = ui->隐藏座号列表框->currentItem();
-        if (seat && !seat->text(0).isEmpty())
+    case 4:
+        if (!shownVisit.tableId.isEmpty())
             ReprintTicket();
         else
             ShowMessage(QStringLiteral("您没有选择要补打的座号"), MessageStyle::Information);
         break;
-    }
     case 6:
         OpenMemberWindow();
         break;

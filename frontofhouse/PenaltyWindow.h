@@ -3,23 +3,24 @@
 #include "sales/TableClearing.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class PenaltyWindow;
 }
-class MainWindow;
 
 // "罚金": ends the visit of a table in use or timed out and charges an amount on its bill in
 // place of giving the deposit back. The visit is taken when the window opens, so neither a
 // refresh of the floor nor another selection changes what it closes; the bill total is read
-// when the penalty is written.
+// when the penalty is written. visitChanged is called once the visit has been closed, or once
+// the table is found to hold it no longer, before the window goes.
 class PenaltyWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    PenaltyWindow(const VisitToClose &visit, QWidget *parent);
+    PenaltyWindow(const VisitToClose &visit, std::function<void()> visitChanged, QWidget *parent);
     ~PenaltyWindow() override;
 
     void PenaltyWindowCreated();
@@ -32,8 +33,5 @@ private:
 
     std::unique_ptr<Ui::PenaltyWindow> ui;
     const VisitToClose visit;
+    const std::function<void()> visitChanged;
 };
-
-// The table menu's hidden entry 罚金 and the invisible button 罚金按钮: by the status of the
-// floor's current table, refuse or show the window, not modal.
-void OpenPenaltyWindow(MainWindow &window);

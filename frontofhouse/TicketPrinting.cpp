@@ -1,9 +1,9 @@
 #include "frontofhouse/TicketPrinting.h"
 
 #include "data/Settings.h"
+#include "frontofhouse/StatusRefusal.h"
 #include "platform/MessageBox.h"
 #include "platform/TextPrinter.h"
-#include "sales/TableStatus.h"
 
 bool PrintPosTicket(const PosTicket &ticket)
 {
@@ -29,18 +29,6 @@ void ShowTicketNotPrinted(QWidget *parent)
 
 void ReprintTicket(const QString &status, const PosTicket &ticket)
 {
-    if (status == TableVacant) {
-        ShowMessage(QStringLiteral("当前就是空台，无法打印"), MessageStyle::Information);
-        return;
-    }
-    if (status == TableDisabled) {
-        ShowMessage(QStringLiteral("当前停用中，无法打印"), MessageStyle::Information);
-        return;
-    }
-    if (status == TableReserved) {
-        ShowMessage(QStringLiteral("当前预留中，无法打印"), MessageStyle::Information);
-        return;
-    }
-    if ((status == TableInUse || status == TableTimedOut) && !PrintPosTicket(ticket))
+    if (StatusAllows(TableOperation::Reprint, status) && !PrintPosTicket(ticket))
         ShowTicketNotPrinted();
 }

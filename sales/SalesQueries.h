@@ -1,13 +1,16 @@
 #pragma once
 
 #include "sales/SaleGoodsLines.h"
+#include "sales/SelectedVisit.h"
 
+#include <QList>
 #include <QString>
 #include <QVector>
 #include <optional>
 
 class DatabaseConnection;
 class Recordset;
+struct FloorTable;
 
 // One member found by card, all texts as stored.
 struct MemberCardRow
@@ -34,6 +37,20 @@ QVector<GoodsPickRow> ReadGoodsForPick(DatabaseConnection &connection, const QSt
 std::optional<QVector<MemberCardRow>> ReadMembersByCard(DatabaseConnection &connection,
                                                         const QString &card);
 
-// The bill rows and the goods lines of a visit's serial; ascending 编号.
-bool OpenBillRowsOfSerial(Recordset &bills, const QString &serial);
-bool OpenGoodsLinesOfSerial(Recordset &goodsLines, const QString &serial);
+// The bill rows and the goods lines of a visit's serial, each ascending 编号, read in one
+// statement; nothing when the read fails (its error is logged).
+struct VisitLines
+{
+    QList<VisitBillRow> billRows;
+    QList<VisitGoodsLine> goodsLines;
+};
+std::optional<VisitLines> VisitLinesOfSerial(DatabaseConnection &connection, const QString &serial);
+
+// The visit of a table as the floor read it: the table's columns from the row, the bill rows
+// and goods lines of its serial from the database (one statement; none for a table without a
+// serial, and a read that fails gives no rows). The first bill row is the chosen one.
+SelectedVisit ReadVisitOfTable(DatabaseConnection &connection, const FloorTable &table);
+
+// Makes the bill row with this 编号 the chosen one (its 价格 the total); an id the visit has
+// not chooses none.
+void ChooseBillRow(SelectedVisit &visit, const QString &billId);

@@ -1,10 +1,34 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
-// The table the cashier has chosen and its current visit, as the floor read them from the
-// database: what the sales windows and the tickets work on, so that none of them reads the
-// main window's labels.
+// One 账单 row of a visit, as the panel's bill-row list shows it.
+struct VisitBillRow
+{
+    QString id; // 编号
+    QString diners; // 人次
+    QString price; // 价格
+    QString deposit; // 押金
+
+    bool operator==(const VisitBillRow &) const = default;
+};
+
+// One 酒水账单 row of a visit, as the panel's goods list shows it.
+struct VisitGoodsLine
+{
+    QString id; // 编号
+    QString name; // 商品名称
+    QString price; // 商品价格
+    QString quantity; // 数量
+    QString unit; // 单位
+
+    bool operator==(const VisitGoodsLine &) const = default;
+};
+
+// The table the cashier has chosen and its current visit, read from the database when the
+// cashier selects the table or the floor is refreshed. The main window shows it and hands it to
+// the sales windows and the tickets, so that none of them reads the main window's labels.
 struct SelectedVisit
 {
     QString tableId; // 桌台.编号
@@ -15,4 +39,8 @@ struct SelectedVisit
     QString deposit; // 押金
     QString total; // 账单.价格 of the chosen bill row
     QString billId; // 账单.编号 of the chosen bill row; empty when the visit has none
+    QList<VisitBillRow> billRows; // the visit's 账单 rows, ascending 编号
+    QList<VisitGoodsLine> goodsLines; // the visit's 酒水账单 rows, ascending 编号
+
+    bool operator==(const SelectedVisit &) const = default;
 };

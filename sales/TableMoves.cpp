@@ -1,8 +1,8 @@
 #include "sales/TableMoves.h"
 
 #include "data/Database.h"
-#include "data/FloorSelection.h"
 #include "data/LiteralLike.h"
+#include "sales/SalesLog.h"
 #include "sales/TableStatus.h"
 
 #include <QStringList>
@@ -28,11 +28,22 @@ bool ExecuteOneRow(DatabaseConnection &connection, const QString &sql,
 
 } // namespace
 
-bool OpenVacantTables(Recordset &recordset)
+std::optional<QStringList> VacantTableNumbers(DatabaseConnection &connection)
 {
-    return recordset.Open(QStringLiteral("SELECT * FROM 桌台 WHERE ") + vacantCondition
-                              + QStringLiteral(" ORDER BY 编号"),
-                          {VacantPattern()});
+    QStringList numbers;
+    const bool read
+        = connection.ForEachRow(QStringLiteral("SELECT 桌号 FROM 桌台 WHERE ") + vacantCondition
+                                    + QStringLiteral(" ORDER BY 编号"),
+                                {VacantPattern()}, [&](const RawRow &row) {
+                                    const QByteArrayView number = row.Text(0);
+                                    numbers.append(QString::fromUtf8(number.data(), number.size()));
+                                    return true;
+                                });
+    if (!read) {
+        qCWarning(lcSales) << "reading the vacant tables failed:" << connection.LastError();
+        return std::nullopt;
+    }
+    return numbers;
 }
 
 bool MoveTableOccupancy(DatabaseConnection &connection, const TableMove &move)
@@ -113,8 +124,6 @@ bool DeleteTableNumberRow(DatabaseConnection &connection, const QString &number)
                                {whole, TableInUse, TableTimedOut})
         || connection.ChangedRows() == 0 || !transaction.Commit())
         return false;
-    if (deletedIds.contains(floorSelection.selectedTableId))
-        floorSelection.valid = false;
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class DatabaseConnection;
-class Recordset;
 
 // Writes of the change of table and of the table-number list, kept apart from their windows.
 
@@ -20,8 +21,9 @@ struct TableMove
     QString target; // 桌号 of the table moved to
 };
 
-// Opens the vacant tables on the recordset, in key order.
-bool OpenVacantTables(Recordset &recordset);
+// The 桌号 of the vacant tables, in key order; nothing when the read fails (its error is
+// logged).
+std::optional<QStringList> VacantTableNumbers(DatabaseConnection &connection);
 
 // Moves the occupancy in one transaction: the target, still vacant, takes it; the visit's bill
 // names the target; the old table, still holding the visit, is vacated and keeps its 桌号.
@@ -40,7 +42,7 @@ TableNumberAddResult AddTableNumberRow(DatabaseConnection &connection, const QSt
 
 // Deletes the table with this number unless it holds a visit (in use or timed out), whose
 // deposit could then never be returned; its bills and goods lines stay. False when no table
-// was deleted. Deleting the selected table voids the floor's selection.
+// was deleted.
 bool DeleteTableNumberRow(DatabaseConnection &connection, const QString &number);
 
 // Whether the table with this number holds a visit now (in use or timed out).

@@ -53,7 +53,7 @@ protected:
             if (seats->topLevelItem(row)->text(1) == QString::number(number)) {
                 window->FormForTests()->房间列表框1->setCurrentRow(-1);
                 window->FormForTests()->房间列表框1->setCurrentRow(row);
-                ASSERT_EQ(floorSelection.selectedTableId, seats->topLevelItem(row)->text(0));
+                ASSERT_EQ(window->CurrentVisit().tableId, seats->topLevelItem(row)->text(0));
                 return;
             }
         }

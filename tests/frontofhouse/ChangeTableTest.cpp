@@ -39,7 +39,7 @@ protected:
                 alive->reject();
             return int(QDialog::Rejected);
         });
-        OpenChangeTableWindowFor(*window);
+        window->FormForTests()->换台按钮->click();
         // The driver captures this frame: it must not outlive a window that never opened.
         dialogs.DropUnusedModals();
         return opened;
@@ -138,7 +138,7 @@ TEST_F(ChangeTable, fails_and_writes_nothing_without_a_vacant_table)
     EXPECT_TRUE(dialogs.Messages()[0].title.isEmpty());
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(DumpVisitTables(), before);
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_FALSE(window->CurrentVisit().tableId.isEmpty());
 }
 
 // Each step failing on its own leaves the target, the bill and the old table as they were.
@@ -181,7 +181,7 @@ TEST_P(ChangeTableFailure, leaves_all_three_rows_as_they_were)
     if (!failure.meanwhile) {
         EXPECT_EQ(DumpVisitTables(), before);
     }
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_FALSE(window->CurrentVisit().tableId.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,7 +214,7 @@ TEST_F(ChangeTable, closing_without_a_change_writes_nothing)
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     EXPECT_EQ(DumpVisitTables(), before);
     EXPECT_EQ(window->findChild<ChangeTableWindow *>(), nullptr);
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_FALSE(window->CurrentVisit().tableId.isEmpty());
 }
 
 TEST_F(ChangeTable, is_refused_for_tables_without_a_visit)
@@ -231,7 +231,8 @@ TEST_F(ChangeTable, is_refused_for_tables_without_a_visit)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
-        window->FormForTests()->标签2->setText(QString::fromUtf8(c.status));
+        SetStatus(3, QString::fromUtf8(c.status));
+        Select(3);
         dialogs.ClearMessages();
         EXPECT_FALSE(OpenAndDrive([](ChangeTableWindow *) {}));
         const QString message = QString::fromUtf8(c.message);
@@ -248,24 +249,15 @@ TEST_F(ChangeTable, is_refused_for_tables_without_a_visit)
 
 TEST_F(ChangeTable, does_not_move_the_same_visit_again_through_the_old_table)
 {
-    const QString oldTableId = floorSelection.selectedTableId;
     EXPECT_TRUE(OpenAndDrive([](ChangeTableWindow *w) { Press(w); }));
     ASSERT_EQ(Value(QStringLiteral("SELECT 桌号 FROM 账单")), QStringLiteral("1"));
     const QStringList before = DumpVisitTables();
 
-    // The panel still shows the moved visit on the old table, the selection void: nothing
-    // opens.
-    Ui::MainWindow &panel = *window->FormForTests();
-    panel.标签2->setText(QStringLiteral("超时了"));
-    panel.流水->setText(serial);
-    floorSelection.selectedTableId = oldTableId;
-    floorSelection.valid = false;
+    // The panel shows the old table again as it is stored now, vacant: nothing opens.
+    EXPECT_EQ(window->CurrentVisit().tableNumber, QStringLiteral("3"));
+    EXPECT_EQ(window->CurrentVisit().status, QStringLiteral("虚席以待"));
     EXPECT_FALSE(OpenAndDrive([](ChangeTableWindow *w) { Press(w); }));
-    EXPECT_TRUE(dialogs.Messages().isEmpty());
-    // Even with the selection taken for valid, the old table no longer holds the visit.
-    floorSelection.valid = true;
-    EXPECT_TRUE(OpenAndDrive([](ChangeTableWindow *w) { Press(w); }));
-    EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("换台失败")});
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("当前就是空台，无法换台")});
     EXPECT_EQ(DumpVisitTables(), before);
 
     // Selecting the table it moved to allows the next change.
@@ -276,6 +268,17 @@ TEST_F(ChangeTable, does_not_move_the_same_visit_again_through_the_old_table)
     EXPECT_EQ(Value(QStringLiteral("SELECT 桌号 FROM 账单")), QStringLiteral("2"));
     EXPECT_EQ(TableRow(1), QStringLiteral("虚席以待|||||1|"));
     EXPECT_TRUE(TableRow(2).startsWith(QStringLiteral("超时了|2024050001|")));
+
+    // A window opened on the visit writes nothing once its table no longer holds it.
+    Select(2);
+    QStringList stale;
+    EXPECT_TRUE(OpenAndDrive([&](ChangeTableWindow *w) {
+        Exec(QStringLiteral("UPDATE 桌台 SET 流水编号 = '2024050009' WHERE 桌号 = 2"));
+        stale = DumpVisitTables();
+        Press(w);
+    }));
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("换台失败")});
+    EXPECT_EQ(DumpVisitTables(), stale);
 }
 
 } // namespace

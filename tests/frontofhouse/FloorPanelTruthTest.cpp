@@ -79,12 +79,12 @@ TEST_F(FloorPanelTruth, after_a_payment_the_panel_shows_the_table_in_use)
 TEST_F(FloorPanelTruth, after_a_clear_the_panel_shows_the_table_vacant)
 {
     ASSERT_EQ(Panel(), QStringLiteral("3|使用中|2024050001|158|0小时30分钟|2"));
-    window->ClearTable();
+    window->FormForTests()->清台菜单项->trigger();
     ASSERT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("清台成功")});
     EXPECT_EQ(Panel(), QStringLiteral("3|虚席以待||||0"));
     // A second clear is refused by what the panel shows; the bill stays as the first left it.
     const QStringList after = DumpVisitTables();
-    window->ClearTable();
+    window->FormForTests()->清台菜单项->trigger();
     EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("当前就是空台，无法清台"));
     EXPECT_EQ(DumpVisitTables(), after);
 }
@@ -92,9 +92,9 @@ TEST_F(FloorPanelTruth, after_a_clear_the_panel_shows_the_table_vacant)
 TEST_F(FloorPanelTruth, after_a_status_change_the_panel_shows_the_new_status)
 {
     Select(5);
-    window->ReserveTable();
+    window->FormForTests()->预留状态菜单项->trigger();
     EXPECT_EQ(Panel(), QStringLiteral("5|预留中||||0"));
-    window->ReleaseTable();
+    window->FormForTests()->闲置状态菜单项->trigger();
     EXPECT_EQ(Panel(), QStringLiteral("5|虚席以待||||0"));
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.LastMessage().toStdString();
 }
@@ -110,7 +110,7 @@ TEST_F(FloorPanelTruth, after_a_move_the_panel_shows_the_old_table_vacant)
             alive->reject();
         return int(QDialog::Rejected);
     });
-    OpenChangeTableWindowFor(*window);
+    window->FormForTests()->换台按钮->click();
     dialogs.DropUnusedModals();
 
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.LastMessage().toStdString();

@@ -2,7 +2,6 @@
 
 #include "MainWindowFixture.h"
 
-#include "data/FloorSelection.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 
@@ -156,8 +155,11 @@ TEST_F(MainWindowTest, tray_icon_has_its_tooltip_five_sizes_and_the_three_entry_
 TEST_F(MainWindowTest, tool_bar_entries_without_a_window_answer_with_their_messages)
 {
     MainWindow *w = OpenMainWindow();
-    floorSelection = {};
-    w->RefreshFloor(); // with no table selected, a rebuilt floor has no current seat row
+    // The window opened on the first table; new keys for every table leave none selected.
+    ASSERT_TRUE(
+        sharedDatabase.数据库连接1.Execute(QStringLiteral("UPDATE 桌台 SET 编号 = 编号 + 1000")));
+    w->RefreshFloor();
+    ASSERT_TRUE(w->CurrentVisit().tableId.isEmpty());
     struct Case
     {
         int index;

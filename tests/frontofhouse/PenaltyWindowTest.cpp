@@ -64,7 +64,7 @@ TEST_F(PenaltyWindowTest, is_refused_for_vacant_disabled_and_reserved_tables)
     OpenMainWindow();
     for (int number : {2, 4, 5, 6}) {
         Select(number);
-        window->PenaltyMenuClicked();
+        window->FormForTests()->罚金菜单项->trigger();
     }
     EXPECT_EQ(dialogs.MessageTexts(),
               (QStringList{QStringLiteral("当前就是空台，无法罚金输入"),
@@ -116,7 +116,7 @@ TEST_F(PenaltyWindowTest, confirms_nothing_once_the_table_has_been_cleared_meanw
 {
     PenaltyWindow *penalty = OpenForTableThree();
     ASSERT_NE(penalty, nullptr);
-    window->ClearTable();
+    window->FormForTests()->清台菜单项->trigger();
     ASSERT_EQ(BillRow(), QStringLiteral("138|"));
     dialogs.ClearMessages();
 

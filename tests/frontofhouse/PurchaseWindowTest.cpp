@@ -515,7 +515,7 @@ TEST_F(PurchaseWindowTest, a_double_click_after_a_purchase_opens_the_window_at_o
 
 TEST_F(PurchaseWindowTest, a_penalty_keeps_a_purchase_settled_while_its_window_was_open)
 {
-    OpenPenaltyWindow(*window);
+    window->FormForTests()->罚金菜单项->trigger();
     QPointer<PenaltyWindow> penalty = FindOpenWindow<PenaltyWindow>();
     ASSERT_NE(penalty, nullptr);
     RunPurchaseWindow([&](PurchaseWindow *purchase) {

@@ -93,9 +93,9 @@ TEST_F(TableClearingTest, a_disabled_table_is_released_at_once_from_the_panel_it
 {
     OpenMainWindow();
     Select(6);
-    window->DisableTable();
+    window->FormForTests()->停用状态菜单项->trigger();
     EXPECT_EQ(window->FormForTests()->标签2->text(), QStringLiteral("停用中"));
-    window->ReleaseTable();
+    window->FormForTests()->闲置状态菜单项->trigger();
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.LastMessage().toStdString();
     EXPECT_EQ(Status(6), QStringLiteral("虚席以待"));
     EXPECT_EQ(window->FormForTests()->标签2->text(), QStringLiteral("虚席以待"));
@@ -108,7 +108,7 @@ TEST_F(TableClearingTest, a_status_change_on_a_stale_panel_writes_nothing)
     // Opened meanwhile while the panel still shows the table vacant.
     SetStatus(6, QStringLiteral("使用中"));
 
-    window->DisableTable();
+    window->FormForTests()->停用状态菜单项->trigger();
 
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("修改状态失败")});
     EXPECT_EQ(Status(6), QStringLiteral("使用中"));

@@ -59,7 +59,7 @@ TEST_F(TableClearingTest, a_repeated_clear_is_refused_and_leaves_the_closed_bill
     dialogs.ClearMessages();
 
     window->ToolbarClicked(3);
-    window->ClearTable();
+    window->FormForTests()->清台菜单项->trigger();
 
     EXPECT_EQ(BillRow(), QStringLiteral("138|"));
     EXPECT_EQ(TableRow(3), vacantRow);

@@ -32,8 +32,8 @@ TEST_F(TableFloorSelection, the_window_opens_on_the_first_table)
 {
     EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("1"));
     EXPECT_EQ(window->FormForTests()->标签2->text(), TableVacant);
-    EXPECT_EQ(floorSelection.selectedTableId, QStringLiteral("1"));
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_EQ(window->CurrentVisit().tableId, QStringLiteral("1"));
+    EXPECT_EQ(window->CurrentVisit().status, TableVacant);
     EXPECT_EQ(TableList()->count(), 12);
     EXPECT_EQ(SeatList()->topLevelItemCount(), 12);
 }
@@ -50,15 +50,14 @@ TEST_F(TableFloorSelection, a_table_in_use_shows_its_visit_bill_and_goods)
     EXPECT_EQ(window->FormForTests()->流水编号->text(), serial5);
     EXPECT_EQ(window->FormForTests()->押金->text(), QStringLiteral("30"));
     EXPECT_EQ(window->FormForTests()->已用时标签->text(), QStringLiteral("2小时5分钟"));
-    EXPECT_EQ(window->elapsedTimeText, QStringLiteral("2小时5分钟"));
     EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("158"));
     EXPECT_EQ(Column(BillRowList(), 1), QStringList{"3"});
     EXPECT_EQ(Column(GoodsList(), 1), QStringList({"啤酒", "可乐"}));
     EXPECT_EQ(GoodsList()->topLevelItem(0)->text(2), QStringLiteral("6"));
     EXPECT_EQ(GoodsList()->topLevelItem(0)->text(4), QStringLiteral("瓶"));
     EXPECT_FALSE(GoodsList()->topLevelItem(0)->icon(1).isNull());
-    EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(4)->text(0));
-    EXPECT_EQ(floorSelection.selectedBillId, BillRowList()->topLevelItem(0)->text(0));
+    EXPECT_EQ(window->CurrentVisit().tableId, SeatList()->topLevelItem(4)->text(0));
+    EXPECT_EQ(window->CurrentVisit().billId, BillRowList()->topLevelItem(0)->text(0));
 }
 
 TEST_F(TableFloorSelection, the_reprint_ticket_is_the_visit_the_panel_shows)
@@ -85,17 +84,16 @@ TEST_F(TableFloorSelection, a_vacant_table_empties_the_elapsed_time_bill_and_goo
 
     EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("2"));
     EXPECT_EQ(window->FormForTests()->已用时标签->text(), QString());
-    EXPECT_EQ(window->elapsedTimeText, QStringLiteral("0小时0分钟"));
     EXPECT_EQ(BillRowList()->topLevelItemCount(), 0);
     EXPECT_EQ(GoodsList()->topLevelItemCount(), 0);
-    EXPECT_EQ(floorSelection.selectedBillId, QString());
+    EXPECT_EQ(window->CurrentVisit().billId, QString());
     EXPECT_EQ(window->FormForTests()->合计金额->text(), QString());
 }
 
 TEST_F(TableFloorSelection, selection_survives_a_minute_refresh_and_the_panel_reads_it_again)
 {
     SelectTableOnFloor(5);
-    const FloorSelection before = floorSelection;
+    const SelectedVisit before = window->CurrentVisit();
     ASSERT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("158"));
     SetTable(5, TableReserved); // changed at another till meanwhile
 
@@ -109,15 +107,15 @@ TEST_F(TableFloorSelection, selection_survives_a_minute_refresh_and_the_panel_re
     EXPECT_EQ(window->FormForTests()->合计金额->text(), QString());
     EXPECT_EQ(window->FormForTests()->已用时标签->text(), QString());
     EXPECT_EQ(GoodsList()->topLevelItemCount(), 0);
-    EXPECT_EQ(floorSelection.selectedTableId, before.selectedTableId);
-    EXPECT_EQ(floorSelection.selectedBillId, QString());
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_EQ(window->CurrentVisit().tableId, before.tableId);
+    EXPECT_EQ(window->CurrentVisit().billId, QString());
+    EXPECT_EQ(window->CurrentVisit().status, TableReserved);
 }
 
 TEST_F(TableFloorSelection, a_refresh_that_cannot_read_the_floor_keeps_the_panel_and_selection)
 {
     SelectTableOnFloor(5);
-    const FloorSelection before = floorSelection;
+    const SelectedVisit before = window->CurrentVisit();
     const QString password = configuration.databasePassword;
     configuration.databasePassword = QStringLiteral("wrong-password1"); // the file refuses it
 
@@ -127,8 +125,7 @@ TEST_F(TableFloorSelection, a_refresh_that_cannot_read_the_floor_keeps_the_panel
     EXPECT_EQ(TableList()->count(), 0);
     EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("5"));
     EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("158"));
-    EXPECT_EQ(floorSelection.selectedTableId, before.selectedTableId);
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_EQ(window->CurrentVisit(), before);
 
     // Once the file opens again the next refresh shows the same table.
     configuration.databasePassword = password;
@@ -148,7 +145,7 @@ TEST_F(TableFloorSelection, focus_coming_back_after_a_refresh_selects_no_other_t
 
     EXPECT_EQ(TableList()->currentRow(), 4);
     EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("5"));
-    EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(4)->text(0));
+    EXPECT_EQ(window->CurrentVisit().tableId, SeatList()->topLevelItem(4)->text(0));
 }
 
 TEST_F(TableFloorSelection, selecting_the_same_table_again_reloads_its_goods)
@@ -176,24 +173,38 @@ TEST_F(TableFloor, both_lists_follow_the_key_order_of_the_tables)
 
     TableList()->setCurrentRow(1);
     EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("2"));
-    EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(1)->text(0));
+    EXPECT_EQ(window->CurrentVisit().tableId, SeatList()->topLevelItem(1)->text(0));
 }
 
-TEST_F(TableFloor, a_serial_matches_only_itself_whatever_wildcards_it_holds)
+TEST_F(TableFloorSelection, a_refresh_rewrites_only_the_panel_rows_that_changed)
 {
-    const QStringList serials{"2024_1", "202401", "2024%", "20249", "2024\\1", "2024a1"};
-    for (const QString &serial : serials) {
-        AddBill(serial, QStringLiteral("price of ") + serial);
-        AddGoods(serial, QStringLiteral("goods of ") + serial);
-    }
-    OpenMainWindow();
-    for (const QString &serial : serials) {
-        SCOPED_TRACE(serial.toStdString());
-        window->FormForTests()->流水编号->setText(serial);
-        EXPECT_EQ(Column(BillRowList(), 2), QStringList{QStringLiteral("price of ") + serial});
-        EXPECT_EQ(Column(GoodsList(), 1), QStringList{QStringLiteral("goods of ") + serial});
-    }
-    window->FormForTests()->流水编号->clear();
-    EXPECT_EQ(BillRowList()->topLevelItemCount(), 0);
-    EXPECT_EQ(GoodsList()->topLevelItemCount(), 0);
+    SelectTableOnFloor(5);
+    // A mark on the shown rows survives only where the rows are kept.
+    const auto mark = [](QTreeWidget *list) {
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            list->topLevelItem(row)->setData(0, Qt::UserRole, QStringLiteral("kept"));
+    };
+    const auto kept = [](QTreeWidget *list) {
+        return list->topLevelItemCount() > 0
+            && list->topLevelItem(0)->data(0, Qt::UserRole).toString() == QStringLiteral("kept");
+    };
+    mark(BillRowList());
+    mark(GoodsList());
+
+    window->RefreshFloor();
+
+    // Nothing changed: the same rows stay, the first bill still the chosen one.
+    EXPECT_TRUE(kept(BillRowList()));
+    EXPECT_TRUE(kept(GoodsList()));
+    EXPECT_EQ(BillRowList()->currentItem(), BillRowList()->topLevelItem(0));
+    EXPECT_EQ(window->CurrentVisit().billId, BillRowList()->topLevelItem(0)->text(0));
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("158"));
+
+    // A goods line written at another till shows at the next refresh.
+    AddGoods(serial5, QStringLiteral("果汁"));
+    window->RefreshFloor();
+    EXPECT_EQ(Column(GoodsList(), 1), QStringList({"啤酒", "可乐", "果汁"}));
+    EXPECT_FALSE(kept(GoodsList()));
+    EXPECT_TRUE(kept(BillRowList()));
+    EXPECT_EQ(window->CurrentVisit().goodsLines.size(), 3);
 }

@@ -22,7 +22,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO 桌台 (桌号) VALUES (21)"));
         window->RefreshFloor();
         dialogs.ClearMessages();
-        window->OpenTableNumberWindow();
+        window->FormForTests()->桌号管理菜单项->trigger();
     }
 
     TableNumberWindow *Open() const { return FindOpenWindow<TableNumberWindow>(); }
@@ -79,7 +79,7 @@ TEST_F(TableNumbers, lists_every_table_in_key_order_with_its_key_and_status)
     EXPECT_EQ(List()->item(1)->data(Qt::UserRole + 1).toString(), QStringLiteral("虚席以待"));
     // Opening it again brings the same window to the front.
     TableNumberWindow *first = Open();
-    window->OpenTableNumberWindow();
+    window->FormForTests()->桌号管理菜单项->trigger();
     EXPECT_EQ(Open(), first);
 }
 

@@ -73,13 +73,9 @@ TEST_F(TableMoveTest, a_move_that_no_longer_fits_the_floor_writes_nothing)
 TEST_F(TableMoveTest, the_vacant_tables_are_listed_in_key_order)
 {
     Exec(QStringLiteral("UPDATE 桌台 SET 状态 = ? WHERE 桌号 NOT IN (2, 7, 9)"), {TableDisabled});
-    Recordset vacant;
-    vacant.Bind(&db);
-    ASSERT_TRUE(OpenVacantTables(vacant));
-    QStringList numbers;
-    for (; !vacant.EndOfData(); vacant.Next())
-        numbers << vacant.ReadText(QStringLiteral("桌号"));
-    EXPECT_EQ(numbers, QStringList({"2", "7", "9"}));
+    const std::optional<QStringList> numbers = VacantTableNumbers(db);
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(*numbers, QStringList({"2", "7", "9"}));
 }
 
 } // namespace
