@@ -5,11 +5,13 @@
 #include "data/Configuration.h"
 #include "data/NewDatabase.h"
 #include "frontofhouse/LoginWindow.h"
+#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PrivateFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -101,9 +103,24 @@ bool PrepareRunFolder()
 void WriteVersionIniWhenMissing()
 {
     const QString path = RunFolderPath(QStringLiteral("update/Version.ini"));
-    if (QFileInfo::exists(path))
+    const QString section = QStringLiteral("版本号");
+    const QString key = QStringLiteral("版本号");
+    const QString version = QString::fromLatin1(programVersion);
+    if (QFileInfo::exists(path)) {
+        // A file without the version (one cut short as it was written) gets it; whatever else
+        // the file holds is kept.
+        if (ReadIniValue(path, section, key).isEmpty()
+            && !WriteIniValue(path, section, key, version))
+            qCWarning(lcApp) << "update/Version.ini cannot be written";
         return;
+    }
+    // A new file is written without waiting for the disk: it holds nothing but the version,
+    // which the sign-in window reads back at once from the system's cache, and a file lost or
+    // cut short by a power failure is written again at the next start.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    WriteIniValue(path, QStringLiteral("版本号"), QStringLiteral("版本号"),
-                  QString::fromLatin1(programVersion));
+    const QByteArray bytes = ToGbk(u'[' + section + QStringLiteral("]\r\n") + key + u'=' + version
+                                   + QStringLiteral("\r\n"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size())
+        qCWarning(lcApp) << "update/Version.ini cannot be written:" << file.errorString();
 }

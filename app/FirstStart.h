@@ -11,8 +11,9 @@
 // been shown to the user).
 bool PrepareRunFolder();
 
-// Writes update/Version.ini with this program's version when it is missing, so that the
-// sign-in window shows the version from the first start on.
+// Writes update/Version.ini with this program's version when it is missing or holds no version
+// (a file cut short as it was written), so that the sign-in window shows the version from the
+// first start on. A new file is written without waiting for the disk.
 void WriteVersionIniWhenMissing();
 
 // The version of this program as update/Version.ini holds it.

@@ -16,7 +16,10 @@
 
 // The start of the real program, timed and weighed from outside as a person sees it, each
 // beside a bare Qt Widgets program (one window, nothing else) started the same way in the same
-// iteration: the ratio is what the program adds to what any Qt window costs.
+// iteration: the ratio is what the program adds to what any Qt window costs. A second bare
+// window, showing a few lines of Chinese text in labels, is started beside them too: any
+// program with a Chinese interface loads a CJK face and shapes Chinese text, which the plain
+// bare window, drawing no text, does not.
 
 namespace {
 
@@ -162,9 +165,10 @@ Resident ResidentOf(const QProcess &process)
     return resident;
 }
 
-Started StartBare(const BenchRunFolder &folder)
+Started StartBare(const BenchRunFolder &folder, bool chineseText = false)
 {
-    return StartUntil(QStringLiteral(BARE_WINDOW_EXECUTABLE), {},
+    return StartUntil(QStringLiteral(BARE_WINDOW_EXECUTABLE),
+                      chineseText ? QStringList{QStringLiteral("--chinese")} : QStringList{},
                       folder.Path(QStringLiteral("tmp")), QStringLiteral("shown"), "shown sign-in");
 }
 
@@ -177,7 +181,7 @@ Started StartProgram(const BenchRunFolder &folder, const QString &probe, const Q
 
 // Start to the sign-in window, exposed and painted: the program on a new run folder (its
 // first start makes setup.ini and the database), on the year's file and on the year with its
-// history (about 200 MB); each iteration also starts the bare window.
+// history (about 200 MB); each iteration also starts both bare windows.
 void StartToSignInWindow(benchmark::State &state, const QString &databaseFile, bool newFolder)
 {
     if (!newFolder && databaseFile.isEmpty()) {
@@ -186,6 +190,7 @@ void StartToSignInWindow(benchmark::State &state, const QString &databaseFile, b
     }
     auto folder = std::make_unique<BenchRunFolder>(databaseFile);
     double bareTotal = 0;
+    double bareChineseTotal = 0;
     double programTotal = 0;
     for (auto _ : state) {
         if (newFolder) {
@@ -195,20 +200,25 @@ void StartToSignInWindow(benchmark::State &state, const QString &databaseFile, b
         }
         Started bare = StartBare(*folder);
         Stop(*bare.process);
+        Started bareChinese = StartBare(*folder, true);
+        Stop(*bareChinese.process);
         Started program = StartProgram(*folder, QStringLiteral("shown"), "shown sign-in");
         Stop(*program.process);
-        if (bare.ms < 0 || program.ms < 0) {
+        if (bare.ms < 0 || bareChinese.ms < 0 || program.ms < 0) {
             state.SkipWithError("a window was never shown");
             return;
         }
         bareTotal += bare.ms;
+        bareChineseTotal += bareChinese.ms;
         programTotal += program.ms;
         state.SetIterationTime(program.ms / 1000.0);
     }
     const double n = double(state.iterations());
     state.counters["bare_ms"] = bareTotal / n;
+    state.counters["bare_cjk_ms"] = bareChineseTotal / n;
     state.counters["program_ms"] = programTotal / n;
     state.counters["ratio"] = programTotal / bareTotal;
+    state.counters["ratio_cjk"] = programTotal / bareChineseTotal;
 }
 
 void BM_StartToSignInWindow_NewFolder(benchmark::State &state)
@@ -240,7 +250,7 @@ BENCHMARK(BM_StartToSignInWindow_200MbFile)
     ->Iterations(10);
 
 // Resident memory once signed in, the floor of 500 tables painted (the main window's first
-// paint, plus a settling pause), beside the bare window's once shown with the same pause.
+// paint, plus a settling pause), beside each bare window's once shown with the same pause.
 void ResidentSignedIn(benchmark::State &state, const QString &databaseFile)
 {
     if (databaseFile.isEmpty()) {
@@ -249,33 +259,43 @@ void ResidentSignedIn(benchmark::State &state, const QString &databaseFile)
     }
     BenchRunFolder folder(databaseFile);
     Resident bareTotal{0, 0};
+    Resident bareChineseTotal{0, 0};
     Resident programTotal{0, 0};
     for (auto _ : state) {
         Started bare = StartBare(folder);
         QThread::msleep(500);
         const Resident bareResident = ResidentOf(*bare.process);
         Stop(*bare.process);
+        Started bareChinese = StartBare(folder, true);
+        QThread::msleep(500);
+        const Resident bareChineseResident = ResidentOf(*bareChinese.process);
+        Stop(*bareChinese.process);
         Started program = StartProgram(folder, QStringLiteral("sign-in"), "shown main");
         QThread::msleep(500);
         const Resident programResident = ResidentOf(*program.process);
         Stop(*program.process);
-        if (bare.ms < 0 || program.ms < 0 || bareResident.totalMb <= 0
-            || programResident.totalMb <= 0) {
+        if (bare.ms < 0 || bareChinese.ms < 0 || program.ms < 0 || bareResident.totalMb <= 0
+            || bareChineseResident.totalMb <= 0 || programResident.totalMb <= 0) {
             state.SkipWithError("not signed in");
             return;
         }
         bareTotal.totalMb += bareResident.totalMb;
         bareTotal.anonymousMb += bareResident.anonymousMb;
+        bareChineseTotal.totalMb += bareChineseResident.totalMb;
+        bareChineseTotal.anonymousMb += bareChineseResident.anonymousMb;
         programTotal.totalMb += programResident.totalMb;
         programTotal.anonymousMb += programResident.anonymousMb;
         state.SetIterationTime(program.ms / 1000.0);
     }
     const double n = double(state.iterations());
     state.counters["bare_MB"] = bareTotal.totalMb / n;
+    state.counters["bare_cjk_MB"] = bareChineseTotal.totalMb / n;
     state.counters["program_MB"] = programTotal.totalMb / n;
     state.counters["ratio"] = programTotal.totalMb / bareTotal.totalMb;
+    state.counters["ratio_cjk"] = programTotal.totalMb / bareChineseTotal.totalMb;
     // The anonymous part alone: what the program itself holds, beside the bare window's.
     state.counters["bare_anon_MB"] = bareTotal.anonymousMb / n;
+    state.counters["bare_cjk_anon_MB"] = bareChineseTotal.anonymousMb / n;
     state.counters["program_anon_MB"] = programTotal.anonymousMb / n;
 }
 

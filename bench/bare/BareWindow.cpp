@@ -1,12 +1,19 @@
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <cstring>
 
 // The baseline of the start-up benchmark: a bare Qt Widgets program that shows one window of
 // the sign-in window's size and writes "shown" on standard output once it has been exposed
 // and painted, as the program's start probe does; then it waits to be ended.
+//
+// Given "--chinese", the window shows a few lines of Chinese text in labels, in the fonts Qt
+// picks by default: the second baseline, with the cost of loading a CJK face and shaping
+// Chinese text that any program with a Chinese interface pays.
 class ExposeWatch : public QObject
 {
 public:
@@ -36,6 +43,13 @@ int main(int argc, char **argv)
     app.installEventFilter(new ExposeWatch(&app));
     QWidget window;
     window.resize(450, 304);
+    if (argc > 1 && std::strcmp(argv[1], "--chinese") == 0) {
+        auto *layout = new QVBoxLayout(&window);
+        for (const QString &text :
+             {QStringLiteral("帐号"), QStringLiteral("密码"), QStringLiteral("登录"),
+              QStringLiteral("退出"), QStringLiteral("自助餐厅收银管理系统欢迎使用祝您生意兴隆")})
+            layout->addWidget(new QLabel(text, &window));
+    }
     window.show();
     return QApplication::exec();
 }

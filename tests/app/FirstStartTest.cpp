@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -79,6 +80,40 @@ TEST(FirstStart, a_new_run_folder_gets_setup_ini_and_its_database_from_the_worke
                               {configuration.defaultAccount}));
     EXPECT_EQ(accounts.RecordCount(), 1);
     EXPECT_TRUE(dialogs.Messages().isEmpty());
+}
+
+// update/Version.ini: written whole when missing or left without its version (a file cut short
+// as it was written), kept when it holds a version, such as one an update wrote.
+TEST_F(FirstStartTest, the_version_file_is_written_when_missing_or_without_its_version)
+{
+    const QByteArray written = ToGbk(QStringLiteral("[版本号]\r\n版本号=1.6\r\n"));
+    const QByteArray updated = ToGbk(QStringLiteral("[版本号]\r\n版本号=1.7\r\n"));
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> before;
+        QByteArray after;
+    } cases[] = {
+        {"missing", std::nullopt, written},
+        {"empty", QByteArray(), written},
+        {"section alone", ToGbk(QStringLiteral("[版本号]\r\n")), written},
+        {"another version", updated, updated},
+    };
+    const QString path = run.File(QStringLiteral("update/Version.ini"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(run.File(QStringLiteral("update"))).removeRecursively();
+        if (c.before) {
+            QDir().mkpath(run.File(QStringLiteral("update")));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.before);
+        }
+        WriteVersionIniWhenMissing();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.after);
+    }
 }
 
 TEST_F(FirstStartTest, a_missing_database_is_not_replaced_when_setup_ini_existed)
