@@ -183,6 +183,8 @@ private:
     };
 
     sqlite3 *Handle() const;
+    // The open physical handle of the bound connection; nullptr when there is none.
+    std::shared_ptr<PhysicalDatabase> Physical() const;
     bool HasCurrentRow() const;
     int ColumnIndex(const QString &column) const;
     const QVariant *CurrentValue(const QString &column) const;

@@ -75,7 +75,7 @@ bool DatabaseConnection::Execute(const QString &sql, const QVariantList &paramet
         return false;
     int changes = 0;
     qint64 insertId = 0;
-    if (!Run(db, sql, parameters, lastError, &changes, &insertId)) {
+    if (!Run(physical, sql, parameters, lastError, &changes, &insertId)) {
         // The statement's text only: bound values may be passwords.
         qCWarning(lcData).noquote() << "statement failed:" << lastError << "|" << sql;
         return false;
@@ -91,7 +91,7 @@ bool DatabaseConnection::ForEachRow(const QString &sql, const QVariantList &para
     sqlite3 *db = HandleFor(sql);
     if (!db)
         return false;
-    const Statement statement = Prepare(db, sql, lastError);
+    const KeptStatement statement = PrepareKept(physical, sql, lastError);
     if (!statement || !BindAll(db, statement.get(), parameters, lastError)) {
         qCWarning(lcData).noquote() << "statement failed:" << lastError << "|" << sql;
         return false;
