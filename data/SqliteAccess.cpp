@@ -372,6 +372,19 @@ bool RunFixed(sqlite3 *db, const char *sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool IsSameOpenFile(const PhysicalDatabase &physical, const QString &filePath,
+                    const QString &password)
+{
+    struct stat status
+    {
+    };
+    if (!physical.db || filePath.isEmpty()
+        || ::stat(QFile::encodeName(filePath).constData(), &status) != 0)
+        return false;
+    return S_ISREG(status.st_mode) && status.st_size > 0 && status.st_dev == physical.device
+        && status.st_ino == physical.inode && physical.keyDigest == KeyDigest(password);
+}
+
 // Opens and keys a file; for an existing file the key is checked by reading the schema, so
 // a wrong password or a file that is no database fails before anything is written.
 std::shared_ptr<PhysicalDatabase> OpenPhysical(const QString &filePath, const QString &password,

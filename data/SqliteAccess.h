@@ -119,6 +119,10 @@ bool Run(const std::shared_ptr<PhysicalDatabase> &physical, const QString &sql,
          const QVariantList &parameters, QString &error, int *changes = nullptr,
          qint64 *insertId = nullptr);
 bool RunFixed(sqlite3 *db, const char *sql);
+// Whether the file at filePath (a regular file, not empty) is still the one the open handle
+// was opened on, and password its key.
+bool IsSameOpenFile(const PhysicalDatabase &physical, const QString &filePath,
+                    const QString &password);
 std::shared_ptr<PhysicalDatabase> OpenPhysical(const QString &filePath, const QString &password,
                                                bool create, QString &error);
 

@@ -13,13 +13,6 @@ namespace {
 const QString floorQuery = QStringLiteral(
     "SELECT 编号, 桌号, 状态, 流水编号, 时间, 座位, 押金, 消费金额 FROM 桌台 ORDER BY 编号");
 
-// A cell's text as Recordset::ReadText gives it: NULL is the empty text.
-QString CellText(const RawRow &row, int column)
-{
-    const QByteArrayView bytes = row.Text(column);
-    return bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes);
-}
-
 // A status cell's text; a known status shares the program's text instead of a copy per table.
 QString StatusText(const RawRow &row, int column)
 {
@@ -35,7 +28,7 @@ QString StatusText(const RawRow &row, int column)
         if (bytes == utf8)
             return text;
     }
-    return CellText(row, column);
+    return row.String(column);
 }
 
 FloorTables ReadTables(DatabaseConnection &connection)
@@ -43,15 +36,15 @@ FloorTables ReadTables(DatabaseConnection &connection)
     FloorTables floor;
     const bool read = connection.ForEachRow(floorQuery, {}, [&floor](const RawRow &row) {
         FloorTable table;
-        table.id = CellText(row, 0);
-        table.number = CellText(row, 1);
+        table.id = row.String(0);
+        table.number = row.String(1);
         table.readStatus = StatusText(row, 2);
         table.status = table.readStatus;
-        table.serial = CellText(row, 3);
-        table.start = CellText(row, 4);
-        table.seats = CellText(row, 5);
-        table.deposit = CellText(row, 6);
-        table.amount = CellText(row, 7);
+        table.serial = row.String(3);
+        table.start = row.String(4);
+        table.seats = row.String(5);
+        table.deposit = row.String(6);
+        table.amount = row.String(7);
         table.picture = TableStatusPicture(table.status);
         floor.tables.append(std::move(table));
         return true;
