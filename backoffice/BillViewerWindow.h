@@ -18,15 +18,16 @@ class QDate;
 //
 // A range's report is built off the UI thread on a connection of its own; meanwhile 搜  索 is
 // disabled and the window answers. A report of more than HtmlRowLimit bills is shown as a
-// list with its totals line (账单列表) in the place of the HTML view, which would take
-// seconds to lay such a page out; the file is written whole either way, and the buttons print
-// the whole report.
+// list with its totals line (账单列表) in the place of the HTML view: the view reads and lays
+// out the page on the UI thread, at about half a millisecond a bill, and the UI thread is not
+// held much longer than a tenth of a second. The file is written whole either way, and the
+// buttons print the whole report.
 class BillViewerWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    static constexpr int HtmlRowLimit = 500;
+    static constexpr int HtmlRowLimit = 100;
 
     explicit BillViewerWindow(QWidget *parent = nullptr);
     ~BillViewerWindow() override;

@@ -201,4 +201,72 @@ BENCHMARK(BM_BillReportViewerShowsAYear)
     ->Iterations(3)
     ->UseRealTime();
 
+// 搜  索 over one day of a given number of bills in the bill viewer: ui_gap_ms is the longest
+// time the UI thread held on to the event loop, showing the report included.
+void BM_BillViewerShowsADay(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    YearOfTradeSize size;
+    size.bills = int(state.range(0));
+    size.days = 1;
+    size.goods = 100;
+    size.goodsBelowAlarm = 0;
+    size.members = 10;
+    size.prizes = 1;
+    size.redemptions = 1;
+    size.tables = 20;
+    size.tablesInUse = 0;
+    const QString previousFolder = runFolder;
+    const QString previousKey = configuration.databasePassword;
+    QString error;
+    if (!MakeYearOfTrade(dir.filePath(QStringLiteral("Data/data.mdb")), key, size, &error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    runFolder = dir.path();
+    configuration.databasePassword = key;
+    BillViewerWindow *window = ShowBillViewerWindow();
+    auto *startDate = window->findChild<QDateEdit *>(QStringLiteral("日期框1"));
+    auto *endDate = window->findChild<QDateEdit *>(QStringLiteral("日期框2"));
+    auto *search = window->findChild<QPushButton *>(QStringLiteral("按钮3"));
+    double longestGap = 0;
+    for (auto _ : state) {
+        startDate->setDate(size.lastDay);
+        endDate->setDate(size.lastDay);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        search->click();
+        qint64 last = timer.nsecsElapsed();
+        while (window->IsSearching()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qint64 now = timer.nsecsElapsed();
+            longestGap = std::max(longestGap, double(now - last) / 1e6);
+            last = now;
+        }
+        QApplication::processEvents();
+        longestGap = std::max(longestGap, double(timer.nsecsElapsed() - last) / 1e6);
+        if (window->ListModel()->rowCount() != size.bills) {
+            state.SkipWithError("the viewer did not show the day");
+            break;
+        }
+    }
+    window->close();
+    delete window;
+    DatabaseConnection::ClosePhysicalFile(DatabaseFilePath());
+    runFolder = previousFolder;
+    configuration.databasePassword = previousKey;
+    state.counters["ui_gap_ms"] = longestGap;
+}
+BENCHMARK(BM_BillViewerShowsADay)
+    ->ArgName("bills")
+    ->Arg(100)
+    ->Arg(101)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
 } // namespace

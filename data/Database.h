@@ -37,6 +37,9 @@ public:
     // The column's UTF-8 bytes: a text as stored, a whole number as its decimal text, NULL as
     // the empty text, a real as Recordset::ReadText writes it. Valid during the callback.
     QByteArrayView Text(int column) const;
+    // The column as Recordset::ReadText gives it, read without the engine's text conversion
+    // of a number.
+    QString String(int column) const;
 
 private:
     friend class DatabaseConnection;
@@ -110,6 +113,7 @@ private:
     sqlite3 *HandleFor(const QString &sql);
 
     std::shared_ptr<PhysicalDatabase> physical;
+    QString connectedPath; // the path text physical was opened with
     std::shared_ptr<int> alive = std::make_shared<int>(0); // lets recordsets detect our end
     QString lastError;
     int changedRows = 0;
@@ -183,6 +187,8 @@ private:
     };
 
     sqlite3 *Handle() const;
+    // The open physical handle of the bound connection; nullptr when there is none.
+    std::shared_ptr<PhysicalDatabase> Physical() const;
     bool HasCurrentRow() const;
     int ColumnIndex(const QString &column) const;
     const QVariant *CurrentValue(const QString &column) const;

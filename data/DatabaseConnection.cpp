@@ -23,9 +23,15 @@ bool DatabaseConnection::Connect(const QString &filePath, const QString &passwor
     lastError.clear();
     changedRows = 0;
     lastInsertId = 0;
+    // Reconnecting to the file this unit has open (every minute, every window) keeps its
+    // handle without resolving the path again, while the path text, the key and the file are
+    // the ones it was opened with.
+    if (IsOpen() && filePath == connectedPath && IsSameOpenFile(*physical, filePath, password))
+        return true;
     // The lookup runs while the old unit is still held, so reconnecting to the same file
     // reuses its handle.
     physical = OpenPhysical(filePath, password, false, lastError);
+    connectedPath = physical ? filePath : QString();
     if (!physical)
         qCWarning(lcData).noquote() << "opening" << filePath << "failed:" << lastError;
     return physical != nullptr;
@@ -37,6 +43,7 @@ bool DatabaseConnection::CreateAndConnect(const QString &filePath, const QString
     changedRows = 0;
     lastInsertId = 0;
     physical = OpenPhysical(filePath, password, true, lastError);
+    connectedPath = physical ? filePath : QString();
     if (!physical)
         qCWarning(lcData).noquote() << "creating" << filePath << "failed:" << lastError;
     return physical != nullptr;
@@ -45,6 +52,7 @@ bool DatabaseConnection::CreateAndConnect(const QString &filePath, const QString
 void DatabaseConnection::Close()
 {
     physical.reset();
+    connectedPath.clear();
 }
 
 bool DatabaseConnection::IsOpen() const
@@ -75,7 +83,7 @@ bool DatabaseConnection::Execute(const QString &sql, const QVariantList &paramet
         return false;
     int changes = 0;
     qint64 insertId = 0;
-    if (!Run(db, sql, parameters, lastError, &changes, &insertId)) {
+    if (!Run(physical, sql, parameters, lastError, &changes, &insertId)) {
         // The statement's text only: bound values may be passwords.
         qCWarning(lcData).noquote() << "statement failed:" << lastError << "|" << sql;
         return false;
@@ -91,7 +99,7 @@ bool DatabaseConnection::ForEachRow(const QString &sql, const QVariantList &para
     sqlite3 *db = HandleFor(sql);
     if (!db)
         return false;
-    const Statement statement = Prepare(db, sql, lastError);
+    const KeptStatement statement = PrepareKept(physical, sql, lastError);
     if (!statement || !BindAll(db, statement.get(), parameters, lastError)) {
         qCWarning(lcData).noquote() << "statement failed:" << lastError << "|" << sql;
         return false;
@@ -132,6 +140,27 @@ QByteArrayView RawRow::Text(int column) const
     default:
         return {};
     }
+}
+
+QString RawRow::String(int column) const
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QString::number(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return NumberToText(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int bytes = text ? sqlite3_column_bytes(statement, column) : 0;
+        if (bytes > 0)
+            return QString::fromUtf8(text, bytes);
+        break;
+    }
+    default:
+        break;
+    }
+    return QString(QLatin1String(""));
 }
 
 int DatabaseConnection::ChangedRows() const

@@ -14,6 +14,14 @@
 
 using namespace sqliteaccess;
 
+namespace {
+
+// The real name of a table, in any letter case.
+const QString tableLookup = QStringLiteral(
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Recordset
 
@@ -36,6 +44,13 @@ sqlite3 *Recordset::Handle() const
     if (!connection || connectionAlive.expired())
         return nullptr;
     return connection->Handle();
+}
+
+std::shared_ptr<PhysicalDatabase> Recordset::Physical() const
+{
+    if (!Handle())
+        return nullptr;
+    return connection->physical;
 }
 
 bool Recordset::Fail(const QString &message)
@@ -79,15 +94,12 @@ bool Recordset::Open(const QString &tableOrQuery, const QVariantList &parameters
         QString name;
         for (int group = 1; group <= 4 && name.isEmpty(); ++group)
             name = match.captured(group);
-        Statement statement = Prepare(
-            db,
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 "
-                           "COLLATE NOCASE"),
-            lastError);
+        KeptStatement statement = PrepareKept(Physical(), tableLookup, lastError);
         if (!statement || !BindAll(db, statement.get(), {name}, lastError))
             return Fail(lastError);
         if (sqlite3_step(statement.get()) == SQLITE_ROW) {
             const QString tableName = ColumnValue(statement.get(), 0).toString();
+            statement.reset();
             if (!parameters.isEmpty())
                 return Fail(QStringLiteral("a table takes no parameters"));
             return Load(QStringLiteral("SELECT *, rowid AS %1 FROM %2 ORDER BY rowid")
@@ -107,11 +119,7 @@ bool Recordset::OpenWhere(const QString &tableName, const QString &condition,
     sqlite3 *db = Handle();
     if (!db)
         return Fail(QStringLiteral("the connection is closed"));
-    Statement statement = Prepare(
-        db,
-        QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
-        lastError);
+    KeptStatement statement = PrepareKept(Physical(), tableLookup, lastError);
     if (!statement || !BindAll(db, statement.get(), {tableName.trimmed()}, lastError))
         return Fail(lastError);
     if (sqlite3_step(statement.get()) != SQLITE_ROW)
@@ -134,12 +142,15 @@ bool Recordset::Load(const QString &sql, const QVariantList &parameters,
     sqlite3 *db = Handle();
     if (!db)
         return Fail(QStringLiteral("the connection is closed"));
-    Statement statement = Prepare(db, sql, lastError);
+    const KeptStatement statement = PrepareKept(Physical(), sql, lastError);
     if (!statement || !BindAll(db, statement.get(), parameters, lastError))
         return Fail(lastError);
-    const int columnCount = sqlite3_column_count(statement.get());
-    if (columnCount == 0)
+    if (sqlite3_column_count(statement.get()) == 0)
         return Fail(QStringLiteral("the statement yields no rows"));
+    // A kept statement is compiled anew by its first step when the schema has changed since
+    // (a column added, for instance): its columns are read after that step.
+    int rc = sqlite3_step(statement.get());
+    const int columnCount = sqlite3_column_count(statement.get());
     const bool editable = !editableTable.isEmpty();
     const int visibleColumns = editable ? columnCount - 1 : columnCount;
 
@@ -148,8 +159,7 @@ bool Recordset::Load(const QString &sql, const QVariantList &parameters,
         names.append(ColumnName(statement.get(), c));
 
     QVector<Row> result;
-    int rc;
-    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement.get())) {
         Row row;
         row.values.reserve(visibleColumns);
         for (int c = 0; c < visibleColumns; ++c)
@@ -380,8 +390,8 @@ bool Recordset::ReloadRow(Row &row)
     sqlite3 *db = Handle();
     if (!db)
         return Fail(QStringLiteral("the connection is closed"));
-    Statement statement = Prepare(
-        db, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(QuoteIdentifier(table)),
+    const KeptStatement statement = PrepareKept(
+        Physical(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(QuoteIdentifier(table)),
         lastError);
     if (!statement || !BindAll(db, statement.get(), {row.rowId}, lastError))
         return Fail(lastError);
@@ -427,7 +437,7 @@ bool Recordset::StorePendingRow()
                       .arg(QuoteIdentifier(table), names.join(QStringLiteral(", ")),
                            marks.join(QStringLiteral(", ")));
         }
-        if (!Run(db, sql, values, lastError, &changes, &insertId))
+        if (!Run(Physical(), sql, values, lastError, &changes, &insertId))
             return Fail(lastError);
         row.rowId = insertId;
     } else if (!names.isEmpty()) {
@@ -438,7 +448,7 @@ bool Recordset::StorePendingRow()
         const QString sql
             = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                   .arg(QuoteIdentifier(table), assignments.join(QStringLiteral(", ")));
-        if (!Run(db, sql, values, lastError, &changes))
+        if (!Run(Physical(), sql, values, lastError, &changes))
             return Fail(lastError);
         if (changes == 0)
             return Fail(QStringLiteral("the row is no longer in the table"));
@@ -505,7 +515,7 @@ bool Recordset::Delete(bool allRows)
             return true;
         }
         int changes = 0;
-        if (!Run(db, sql, {rows.at(current).rowId}, lastError, &changes))
+        if (!Run(Physical(), sql, {rows.at(current).rowId}, lastError, &changes))
             return Fail(lastError);
         DiscardPendingRow();
         rows[current].deleted = true;
@@ -521,7 +531,7 @@ bool Recordset::Delete(bool allRows)
     for (const Row &row : std::as_const(rows)) {
         if (row.deleted || row.rowId == 0)
             continue;
-        if (!Run(db, sql, {row.rowId}, lastError)) {
+        if (!Run(Physical(), sql, {row.rowId}, lastError)) {
             const QString error = lastError;
             RunFixed(db, "ROLLBACK TO recordset_delete");
             RunFixed(db, "RELEASE recordset_delete");

@@ -15,9 +15,103 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
+void PhysicalDatabase::CloseHandle()
+{
+    const std::lock_guard lock(statementMutex);
+    for (const Kept &kept : std::as_const(keptStatements))
+        sqlite3_finalize(kept.statement);
+    keptStatements.clear();
+    // Statements still in use leave the handle open until they are given back and finalized.
+    if (db)
+        sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+sqlite3_stmt *PhysicalDatabase::TakeKeptStatement(const QString &sql)
+{
+    const std::lock_guard lock(statementMutex);
+    const auto kept = keptStatements.constFind(sql);
+    if (kept == keptStatements.cend())
+        return nullptr;
+    sqlite3_stmt *statement = kept->statement;
+    keptStatements.erase(kept);
+    return statement;
+}
+
+void PhysicalDatabase::GiveBackStatement(const QString &sql, sqlite3_stmt *statement)
+{
+    if (!statement)
+        return;
+    const std::lock_guard lock(statementMutex);
+    if (!db || keptStatements.contains(sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    // The reset ends the statement's read of the file; the cleared parameters free the values.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (keptStatements.size() >= keptStatementLimit) {
+        auto oldest = keptStatements.begin();
+        for (auto kept = keptStatements.begin(); kept != keptStatements.end(); ++kept) {
+            if (kept->lastUse < oldest->lastUse)
+                oldest = kept;
+        }
+        sqlite3_finalize(oldest->statement);
+        keptStatements.erase(oldest);
+    }
+    keptStatements.insert(sql, Kept{statement, ++uses});
+}
+
+int PhysicalDatabase::KeptStatementCount()
+{
+    const std::lock_guard lock(statementMutex);
+    return int(keptStatements.size());
+}
+
 namespace sqliteaccess {
+
+KeptStatement::KeptStatement(std::shared_ptr<PhysicalDatabase> physical, QString sql,
+                             sqlite3_stmt *statement)
+    : physical(std::move(physical)), sql(std::move(sql)), statement(statement)
+{ }
+
+KeptStatement::~KeptStatement()
+{
+    reset();
+}
+
+KeptStatement::KeptStatement(KeptStatement &&other) noexcept
+    : physical(std::move(other.physical))
+    , sql(std::move(other.sql))
+    , statement(std::exchange(other.statement, nullptr))
+{ }
+
+KeptStatement &KeptStatement::operator=(KeptStatement &&other) noexcept
+{
+    if (this != &other) {
+        reset();
+        physical = std::move(other.physical);
+        sql = std::move(other.sql);
+        statement = std::exchange(other.statement, nullptr);
+    }
+    return *this;
+}
+
+void KeptStatement::reset()
+{
+    if (statement) {
+        if (physical)
+            physical->GiveBackStatement(sql, statement);
+        else
+            sqlite3_finalize(statement);
+    }
+    statement = nullptr;
+    physical.reset();
+    sql.clear();
+}
 
 // Never destroyed: units in static objects may still end after it would have been.
 std::vector<std::weak_ptr<PhysicalDatabase>> &Registry()
@@ -103,6 +197,21 @@ Statement Prepare(sqlite3 *db, const QString &sql, QString &error)
         }
     }
     return statement;
+}
+
+KeptStatement PrepareKept(const std::shared_ptr<PhysicalDatabase> &physical, const QString &sql,
+                          QString &error)
+{
+    if (!physical || !physical->db) {
+        error = QStringLiteral("the connection is closed");
+        return {};
+    }
+    if (sqlite3_stmt *kept = physical->TakeKeptStatement(sql))
+        return KeptStatement(physical, sql, kept);
+    Statement prepared = Prepare(physical->db, sql, error);
+    if (!prepared)
+        return {};
+    return KeptStatement(physical, sql, prepared.release());
 }
 
 // The form in which a value is bound and kept in a result: text, integer, real, blob, or an
@@ -235,11 +344,14 @@ QString ColumnName(sqlite3_stmt *statement, int column)
 }
 
 // Runs one statement to its end; rows it yields are passed over.
-bool Run(sqlite3 *db, const QString &sql, const QVariantList &parameters, QString &error,
-         int *changes, qint64 *insertId)
+bool Run(const std::shared_ptr<PhysicalDatabase> &physical, const QString &sql,
+         const QVariantList &parameters, QString &error, int *changes, qint64 *insertId)
 {
-    Statement statement = Prepare(db, sql, error);
-    if (!statement || !BindAll(db, statement.get(), parameters, error))
+    const KeptStatement statement = PrepareKept(physical, sql, error);
+    if (!statement)
+        return false;
+    sqlite3 *db = physical->db;
+    if (!BindAll(db, statement.get(), parameters, error))
         return false;
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) { }
@@ -258,6 +370,19 @@ bool Run(sqlite3 *db, const QString &sql, const QVariantList &parameters, QStrin
 bool RunFixed(sqlite3 *db, const char *sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool IsSameOpenFile(const PhysicalDatabase &physical, const QString &filePath,
+                    const QString &password)
+{
+    struct stat status
+    {
+    };
+    if (!physical.db || filePath.isEmpty()
+        || ::stat(QFile::encodeName(filePath).constData(), &status) != 0)
+        return false;
+    return S_ISREG(status.st_mode) && status.st_size > 0 && status.st_dev == physical.device
+        && status.st_ino == physical.inode && physical.keyDigest == KeyDigest(password);
 }
 
 // Opens and keys a file; for an existing file the key is checked by reading the schema, so

@@ -21,6 +21,7 @@ struct FloorTable
     QString amount; // 消费金额
     int picture = -1; // TableStatusPicture order; -1: none
 };
+Q_DECLARE_TYPEINFO(FloorTable, Q_RELOCATABLE_TYPE);
 
 struct FloorTables
 {

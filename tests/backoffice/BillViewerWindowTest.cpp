@@ -227,7 +227,12 @@ TEST_F(BillViewer, a_long_report_shows_as_a_list_and_prints_whole)
     ASSERT_EQ(rows.size(), bills + 1);
     EXPECT_EQ(rows.first(), QStringLiteral("1|3|3|2|1|10.5|L0"));
     EXPECT_EQ(rows.last(),
-              QStringLiteral("合计|600|总人数1800位|成人1200位|儿童600位|6300|今日收入：6300元"));
+              QStringLiteral("合计|%1|总人数%2位|成人%3位|儿童%4位|%5|今日收入：%5元")
+                  .arg(bills)
+                  .arg(3 * bills)
+                  .arg(2 * bills)
+                  .arg(bills)
+                  .arg(QString::number(bills * 10.5)));
     const QByteArray file = [] {
         QFile report(runFolder + QStringLiteral("/账单.htm"));
         return report.open(QIODevice::ReadOnly) ? report.readAll() : QByteArray();
@@ -245,7 +250,7 @@ TEST_F(BillViewer, a_long_report_shows_as_a_list_and_prints_whole)
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     const QByteArray bytes = printed.readAll();
     // Every bill on paper: some fifty a page, the totals line on the last.
-    EXPECT_GE(bytes.count("/Type /Page\n"), 10);
+    EXPECT_GE(bytes.count("/Type /Page\n"), bills / 60);
 
     // A short range shows the page again.
     Unit<QDateEdit>("日期框1")->setDate(QDate(2024, 3, 5));

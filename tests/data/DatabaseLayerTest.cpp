@@ -1,11 +1,14 @@
 #include "data/Database.h"
+#include "data/SqliteAccess.h"
 
 #include "support/QtPrinting.h"
 #include "support/TempRunFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -737,6 +740,156 @@ TEST_F(DatabaseLayer, a_file_replaced_without_closing_is_opened_anew)
     DatabaseConnection connection;
     ASSERT_TRUE(connection.Connect(path, password));
     EXPECT_TRUE(connection.Execute(QStringLiteral("INSERT INTO 新表 VALUES (1)")));
+    // The unit that had the old file open reconnects to the new one too.
+    ASSERT_TRUE(holder.Connect(path, password));
+    EXPECT_TRUE(holder.Execute(QStringLiteral("INSERT INTO 新表 VALUES (2)")));
+    EXPECT_FALSE(holder.Execute(QStringLiteral("INSERT INTO 日志 VALUES ('x')")));
+}
+
+// How many of this process's open files are the file at path.
+int OpenHandlesOf(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    QDirIterator descriptors(QStringLiteral("/proc/self/fd"), QDir::Files | QDir::System);
+    while (descriptors.hasNext()) {
+        if (QFileInfo(descriptors.next()).symLinkTarget() == target)
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(DatabaseLayer, statements_kept_for_the_next_run_end_with_the_handle)
+{
+    DatabaseConnection connection;
+    ASSERT_TRUE(connection.Connect(path, password));
+    InsertGoods(connection, 3);
+    Recordset recordset;
+    recordset.Bind(&connection);
+    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
+    ASSERT_TRUE(recordset.Open(QStringLiteral("SELECT 名称 FROM 货品 WHERE 数量 > ?"), {1}));
+    EXPECT_EQ(recordset.RecordCount(), 2);
+    recordset.Close();
+    ASSERT_GT(OpenHandlesOf(path), 0);
+
+    // Closing the file finalizes the kept statements: no descriptor stays open on it.
+    DatabaseConnection::ClosePhysicalFile(path);
+    EXPECT_EQ(OpenHandlesOf(path), 0);
+
+    // The same statement texts on a new file of another shape run against that file.
+    const QString replacement = folder.File(QStringLiteral("replacement.db"));
+    {
+        DatabaseConnection creator;
+        ASSERT_TRUE(creator.CreateAndConnect(replacement, password));
+        ASSERT_TRUE(creator.Execute(
+            QStringLiteral("CREATE TABLE 货品 (数量 INTEGER, 名称 TEXT, 其他 TEXT)")));
+        ASSERT_TRUE(creator.Execute(QStringLiteral("INSERT INTO 货品 VALUES (5, '新', 'y')")));
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(replacement, path));
+    ASSERT_TRUE(connection.Connect(path, password));
+    ASSERT_TRUE(recordset.Open(QStringLiteral("SELECT 名称 FROM 货品 WHERE 数量 > ?"), {1}));
+    EXPECT_EQ(recordset.RecordCount(), 1);
+    EXPECT_EQ(recordset.ReadText(QStringLiteral("名称")), QStringLiteral("新"));
+    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
+    EXPECT_EQ(
+        recordset.ColumnNames(),
+        (QStringList{QStringLiteral("数量"), QStringLiteral("名称"), QStringLiteral("其他")}));
+    // Closing the last unit closes the file.
+    recordset.Close();
+    connection.Close();
+    EXPECT_EQ(OpenHandlesOf(path), 0);
+}
+
+TEST_F(DatabaseLayer, a_kept_statement_follows_a_change_of_the_schema)
+{
+    DatabaseConnection connection;
+    ASSERT_TRUE(connection.Connect(path, password));
+    InsertGoods(connection, 2);
+    Recordset recordset;
+    recordset.Bind(&connection);
+    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
+    const int columns = int(recordset.ColumnNames().size());
+
+    ASSERT_TRUE(connection.Execute(QStringLiteral("ALTER TABLE 货品 ADD COLUMN 新列 TEXT")));
+    ASSERT_TRUE(connection.Execute(QStringLiteral("UPDATE 货品 SET 新列 = 'n' WHERE 编号 = 2")));
+    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
+    EXPECT_EQ(recordset.ColumnNames().size(), columns + 1);
+    EXPECT_EQ(recordset.ColumnNames().last(), QStringLiteral("新列"));
+    ASSERT_TRUE(recordset.Next());
+    EXPECT_EQ(recordset.ReadText(QStringLiteral("新列")), QStringLiteral("n"));
+    // Edits still reach the right row.
+    ASSERT_TRUE(recordset.WriteField(QStringLiteral("名称"), QStringLiteral("改")));
+    ASSERT_TRUE(recordset.Save());
+    EXPECT_EQ(StoredText(QStringLiteral("名称"), 2), QStringLiteral("改"));
+    EXPECT_EQ(StoredText(QStringLiteral("名称"), 1), QStringLiteral("品1"));
+}
+
+TEST_F(DatabaseLayer, a_query_runs_again_inside_its_own_rows_and_holds_no_lock_after)
+{
+    DatabaseConnection connection;
+    ASSERT_TRUE(connection.Connect(path, password));
+    InsertGoods(connection, 3);
+    const QString query = QStringLiteral("SELECT 名称 FROM 货品 WHERE 数量 >= ? ORDER BY 编号");
+    QStringList seen;
+    ASSERT_TRUE(connection.ForEachRow(query, {2}, [&](const RawRow &outer) {
+        const QString name = QString::fromUtf8(outer.Text(0));
+        EXPECT_TRUE(connection.ForEachRow(query, {3}, [&](const RawRow &inner) {
+            seen << name + QStringLiteral("/") + inner.String(0);
+            return true;
+        }));
+        return true;
+    }));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("品2/品3"), QStringLiteral("品3/品3")}));
+
+    // Stopped after its first row, the query lets another process write at once.
+    EXPECT_FALSE(connection.ForEachRow(query, {1}, [](const RawRow &) { return false; }));
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {path});
+    ASSERT_TRUE(shell.waitForStarted(10000));
+    shell.write(QStringLiteral("PRAGMA key = '%1';\nPRAGMA busy_timeout = 0;\nDELETE FROM "
+                               "货品;\n.quit\n")
+                    .arg(password)
+                    .toUtf8());
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished(20000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    seen.clear();
+    ASSERT_TRUE(connection.ForEachRow(query, {1}, [&](const RawRow &row) {
+        seen << row.String(0);
+        return true;
+    }));
+    EXPECT_TRUE(seen.isEmpty());
+}
+
+TEST_F(DatabaseLayer, a_handle_keeps_a_bounded_number_of_statements)
+{
+    DatabaseConnection connection;
+    ASSERT_TRUE(connection.Connect(path, password));
+    {
+        DatabaseConnection::Transaction transaction(connection);
+        for (int i = 0; i < 3 * PhysicalDatabase::keptStatementLimit; ++i) {
+            ASSERT_TRUE(connection.Execute(QStringLiteral("INSERT INTO 日志 VALUES (%1)").arg(i)));
+        }
+        ASSERT_TRUE(transaction.Commit());
+    }
+    DatabaseConnection other;
+    ASSERT_TRUE(other.Connect(path, password));
+    Recordset recordset;
+    recordset.Bind(&other);
+    ASSERT_TRUE(recordset.Open(QStringLiteral("SELECT count(*) AS n FROM 日志")));
+    EXPECT_EQ(recordset.ReadWhole(QStringLiteral("n")), 3 * PhysicalDatabase::keptStatementLimit);
+    // Both units share the handle and its kept statements.
+    int kept = -1;
+    {
+        const std::lock_guard lock(sqliteaccess::RegistryMutex());
+        for (const auto &entry : sqliteaccess::Registry()) {
+            if (const auto physical = entry.lock(); physical && physical->db)
+                kept = physical->KeptStatementCount();
+        }
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_LE(kept, PhysicalDatabase::keptStatementLimit);
 }
 
 TEST_F(DatabaseLayer, reconnecting_to_an_open_file_reuses_its_handle)

@@ -87,6 +87,17 @@ TEST_F(FloorWatchTest, writes_the_changed_statuses_and_returns_the_rows_as_store
         EXPECT_EQ(table->picture, row.picture);
         EXPECT_EQ(Stored(row.number), row.after);
     }
+    // Watched again, nothing changes: the same rows, and table 1 is named now.
+    const FloorTables again = WatchFloorTables(db, now, twoHours);
+    ASSERT_TRUE(again.read);
+    EXPECT_EQ(again.timedOut, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    ASSERT_EQ(again.tables.size(), floor.tables.size());
+    for (int row = 0; row < again.tables.size(); ++row) {
+        EXPECT_EQ(again.tables[row].readStatus, floor.tables[row].status);
+        EXPECT_EQ(again.tables[row].status, floor.tables[row].status);
+        EXPECT_EQ(again.tables[row].picture, floor.tables[row].picture);
+        EXPECT_EQ(again.tables[row].start, floor.tables[row].start);
+    }
     // Rows come in key order, the same order as ReadFloorTables.
     const FloorTables read = ReadFloorTables(db);
     ASSERT_EQ(read.tables.size(), floor.tables.size());
