@@ -173,8 +173,6 @@ private:
     // the selected table shown again as stored (vacant), so that a repeated run on it is
     // refused by its status and cannot write the closed bill again.
     void ShowVisitEnded();
-    // The copy of the selection that the sales windows still read.
-    void PublishSelection() const;
 
     // Operations on the selected table.
     void OpenChangeTableWindow();

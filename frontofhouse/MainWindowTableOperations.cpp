@@ -2,7 +2,6 @@
 
 #include "ui_MainWindow.h"
 
-#include "data/FloorSelection.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/ChangeTableWindow.h"
 #include "frontofhouse/FloorLists.h"
@@ -176,7 +175,6 @@ void MainWindow::OpenChangeTableWindow()
             if (!self)
                 return;
             self->selectionValid = false;
-            self->PublishSelection();
             self->RefreshFloor();
         },
         this);
@@ -224,7 +222,6 @@ void MainWindow::EmptyVisitFields()
     emptied.tableNumber = shownVisit.tableNumber;
     emptied.status = shownVisit.status;
     shownVisit = emptied;
-    PublishSelection();
 }
 
 void MainWindow::ShowBillTotalOf(const QString &serial, const QString &total)
