@@ -100,8 +100,6 @@ public:
     void PenaltyMenuClicked();
     // The selected table and visit the panel shows, as they were read from the database.
     SelectedVisit CurrentVisit() const;
-    // A purchase wrote a new total for a visit: shown when the panel still shows that visit.
-    void ShowBillTotalOf(const QString &serial, const QString &total);
     // The reprint ticket of the visit the panel shows: its serial, start, table number,
     // deposit, bill total and goods lines.
     PosTicket PanelTicket() const;

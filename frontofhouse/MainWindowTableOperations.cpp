@@ -224,15 +224,6 @@ void MainWindow::EmptyVisitFields()
     shownVisit = emptied;
 }
 
-void MainWindow::ShowBillTotalOf(const QString &serial, const QString &total)
-{
-    if (ui->流水->text() != serial)
-        return;
-    ui->合计金额->setText(total);
-    if (shownVisit.serial == serial)
-        shownVisit.total = total;
-}
-
 PosTicket MainWindow::PanelTicket() const
 {
     QList<TicketGoodsLine> goods;
