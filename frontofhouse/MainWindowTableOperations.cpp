@@ -30,7 +30,8 @@ VisitToClose ToClose(const SelectedVisit &visit)
 
 } // namespace
 
-// The invisible buttons through which other windows run the table operations.
+// The form's invisible buttons for the table operations run the same routines as the table
+// menu and the tool bar; no other window clicks them.
 void MainWindow::ConnectTableOperations()
 {
     connect(ui->清空桌台, &QPushButton::clicked, this, &MainWindow::ClearTable);
