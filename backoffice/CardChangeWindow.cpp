@@ -72,7 +72,6 @@ void CardChangeWindow::CancelCardChange()
 
 void CardChangeWindow::CloseAndDestroy()
 {
-    sharedDatabase.记录集1.Close();
     sharedDatabase.数据库连接1.Close();
     DestroyWindow(this);
 }

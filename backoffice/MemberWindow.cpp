@@ -293,7 +293,6 @@ void MemberWindow::CancelMemberCard()
 
 void MemberWindow::CloseMemberWindow()
 {
-    sharedDatabase.记录集1.Close();
     sharedDatabase.数据库连接1.Close();
     DestroyWindow(this);
 }

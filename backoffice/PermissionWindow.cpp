@@ -197,7 +197,7 @@ const QString lastManagerText
 
 void PermissionWindow::AddUser()
 {
-    switch (AddAccount(sharedDatabase.数据库连接1, sharedDatabase.记录集1, TypedAccount())) {
+    switch (AddAccount(sharedDatabase.数据库连接1, TypedAccount())) {
     case AccountResult::EmptyName:
         ShowMessage(emptyNameText, 0, {}, this);
         return;

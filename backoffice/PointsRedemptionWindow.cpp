@@ -174,6 +174,5 @@ void PointsRedemptionWindow::ConfirmRedemption()
 
 void PointsRedemptionWindow::ClosePointsRedemptionWindow()
 {
-    sharedDatabase.记录集1.Close();
     DestroyWindow(this);
 }

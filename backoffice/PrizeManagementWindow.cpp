@@ -138,7 +138,6 @@ void PrizeManagementWindow::DeletePrize()
 
 void PrizeManagementWindow::ClosePrizeManagementWindow()
 {
-    sharedDatabase.记录集1.Close();
     DestroyWindow(this);
 }
 

@@ -45,7 +45,7 @@ void SettingsWindow::SettingsWindowCreated()
     if (!ConnectSharedDatabase())
         ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     FillPrinterList();
-    settingsWindowPrices = ReadSettingsPrices(sharedDatabase.记录集1);
+    settingsWindowPrices = ReadSettingsPrices(sharedDatabase.数据库连接1);
 
     const Settings &s = currentSettings;
     ui->店名编辑框->setText(s.shopName);

@@ -3,7 +3,6 @@
 #include "data/Configuration.h"
 #include "data/Database.h"
 #include "data/DateTimeText.h"
-#include "data/FloorSelection.h"
 #include "data/SharedDatabase.h"
 #include "data/SignedInUser.h"
 #include "frontofhouse/MainWindow.h"
@@ -70,7 +69,6 @@ public:
     {
         QDir::setCurrent(previousFolder);
         currentUser = SignedInUser{};
-        floorSelection = {};
         SetDialogResponder({});
         SetOnlineProbe({});
         SetClockForTests({});

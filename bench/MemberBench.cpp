@@ -49,8 +49,6 @@ public:
     {
         if (MemberWindow *open = FindOpenWindow<MemberWindow>())
             delete open;
-        sharedDatabase.记录集1.Close();
-        sharedDatabase.会员记录集.Close();
         sharedDatabase.数据库连接1.Close();
         sharedDatabase.结算数据库连接.Close();
         sharedDatabase.会员数据库连接.Close();

@@ -43,8 +43,10 @@ Settings ReadSettings(const Recordset &recordset)
     return settings;
 }
 
-SettingsPrices ReadSettingsPrices(Recordset &recordset)
+SettingsPrices ReadSettingsPrices(DatabaseConnection &connection)
 {
+    Recordset recordset;
+    recordset.Bind(&connection);
     SettingsPrices prices;
     if (!recordset.Open(QStringLiteral("设置")))
         qCWarning(lcData) << "the prices of the settings not read:" << recordset.LastError();
@@ -52,6 +54,5 @@ SettingsPrices ReadSettingsPrices(Recordset &recordset)
         prices = {recordset.ReadText(QStringLiteral("成人")),
                   recordset.ReadText(QStringLiteral("儿童")),
                   recordset.ReadText(QStringLiteral("押金"))};
-    recordset.Close();
     return prices;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DatabaseConnection;
 class Recordset;
 
 // In-memory copy of the single 设置 row (编号 1); every member is the column's text.
@@ -50,6 +51,6 @@ struct SettingsPrices
     QString depositPerDiner; // 押金
 };
 
-// Opens 设置 on the recordset, reads the three prices of its row and closes it again; empty
-// texts when 设置 cannot be read or holds no row.
-SettingsPrices ReadSettingsPrices(Recordset &recordset);
+// Reads the three prices of 设置's row on the connection; empty texts (and a log line) when
+// 设置 cannot be read, empty texts when it holds no row.
+SettingsPrices ReadSettingsPrices(DatabaseConnection &connection);

@@ -13,15 +13,15 @@ bool ConnectSharedDatabase()
     // Failures of the payment and member connections are not reported.
     sharedDatabase.结算数据库连接.Connect(path, password);
     sharedDatabase.会员数据库连接.Connect(path, password);
-    sharedDatabase.记录集1.Bind(&sharedDatabase.数据库连接1);
-    sharedDatabase.会员记录集.Bind(&sharedDatabase.会员数据库连接);
     return connected;
 }
 
 void LoadCurrentSettings()
 {
-    // The reads are not checked and the recordset stays open. When the table cannot be opened
-    // every member is the empty text, never a value of an earlier result.
-    const bool opened = sharedDatabase.记录集1.Open(QStringLiteral("设置"));
-    currentSettings = opened ? ReadSettings(sharedDatabase.记录集1) : Settings{};
+    // The reads are not checked. When the table cannot be opened every member is the empty
+    // text, never a value of an earlier result.
+    Recordset settings;
+    settings.Bind(&sharedDatabase.数据库连接1);
+    const bool opened = settings.Open(QStringLiteral("设置"));
+    currentSettings = opened ? ReadSettings(settings) : Settings{};
 }

@@ -6,18 +6,16 @@
 struct SharedDatabase
 {
     DatabaseConnection 数据库连接1;
-    Recordset 记录集1;
     DatabaseConnection 结算数据库连接;
     DatabaseConnection 会员数据库连接;
-    Recordset 会员记录集;
 };
 
 extern SharedDatabase sharedDatabase;
 
-// (Re)opens the three connections on the configured file and binds the two recordsets.
+// (Re)opens the three connections on the configured file.
 // Returns whether 数据库连接1 connected; a window that calls it tells the user
 // ("数据库连接失败") when it did not.
 bool ConnectSharedDatabase();
 
-// Opens 设置 on 记录集1 and fills currentSettings from its first row.
+// Reads 设置 on 数据库连接1 and fills currentSettings from its first row.
 void LoadCurrentSettings();

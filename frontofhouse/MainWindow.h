@@ -86,22 +86,8 @@ public:
     void SelectTable();
     void TableListDoubleClicked();
     void MonitorTimerTick();
-    // After a reload: the selected table's visit read again from the database and shown, or,
-    // when that table has gone, the panel emptied and the selection void.
-    void ShowSelectedTableAgain();
-    // Reads the shown visit's bill rows and goods lines again and shows them.
-    void LoadBillOfSerial();
-
-    // Operations on the selected table (its pop-up menu and tool-bar entries).
-    void ClearTable();
-    void ReleaseTable();
-    void ReserveTable();
-    void DisableTable();
-    void PenaltyMenuClicked();
     // The selected table and visit the panel shows, as they were read from the database.
     SelectedVisit CurrentVisit() const;
-    // A purchase wrote a new total for a visit: shown when the panel still shows that visit.
-    void ShowBillTotalOf(const QString &serial, const QString &total);
     // The reprint ticket of the visit the panel shows: its serial, start, table number,
     // deposit, bill total and goods lines.
     PosTicket PanelTicket() const;
@@ -152,6 +138,11 @@ private:
     void OpenStockAlarmIfStockLow();
 
     // The floor's lists and the panel.
+    // After a reload: the selected table's visit read again from the database and shown, or,
+    // when that table has gone, the panel emptied and the selection void.
+    void ShowSelectedTableAgain();
+    // Reads the shown visit's bill rows and goods lines again and shows them.
+    void LoadBillOfSerial();
     bool FillSeatList(); // false: 桌台 could not be read and the list is empty
     void TableListItemSelected();
     void TableListRightClicked();
@@ -173,10 +164,13 @@ private:
     // the selected table shown again as stored (vacant), so that a repeated run on it is
     // refused by its status and cannot write the closed bill again.
     void ShowVisitEnded();
-    // The copy of the selection that the sales windows still read.
-    void PublishSelection() const;
 
-    // Operations on the selected table.
+    // Operations on the selected table (its pop-up menu and tool-bar entries).
+    void ClearTable();
+    void ReleaseTable();
+    void ReserveTable();
+    void DisableTable();
+    void PenaltyMenuClicked();
     void OpenChangeTableWindow();
     void ChangeTableMenuClicked();
     void ClearTableMenuClicked();

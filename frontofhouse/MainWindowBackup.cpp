@@ -64,8 +64,6 @@ void MainWindow::RestoreDatabase()
     老板发邮件时钟.stop();
 
     const QString chosen = AskOpenFileName(this, {}, {}, BackupFolderPath() + QLatin1Char('/'));
-    sharedDatabase.记录集1.Close();
-    sharedDatabase.会员记录集.Close();
     sharedDatabase.数据库连接1.Close();
     sharedDatabase.结算数据库连接.Close();
     sharedDatabase.会员数据库连接.Close();

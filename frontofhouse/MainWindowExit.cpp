@@ -31,7 +31,6 @@ bool MainWindow::MainWindowCloseRequested()
         if (send == MessageAnswer::Yes && IsOnline())
             SendOwnerReportAndWait();
     }
-    sharedDatabase.记录集1.Close();
     sharedDatabase.数据库连接1.Close();
     EndProgram();
     return false;

@@ -4,7 +4,6 @@
 
 #include "data/Booleans.h"
 #include "data/DateTimeText.h"
-#include "data/FloorSelection.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/FloorLists.h"
@@ -151,7 +150,6 @@ void MainWindow::ShowVisit(const SelectedVisit &visit)
         SetTextWhenChanged(ui->已用时标签, QString());
 
     ShowChosenBill();
-    PublishSelection();
 }
 
 void MainWindow::ShowBillRows(const QList<VisitBillRow> &rows)
@@ -182,7 +180,6 @@ void MainWindow::SelectCurrentBill()
                   row >= 0 && row < shownVisit.billRows.size() ? shownVisit.billRows.at(row).id
                                                                : QString());
     ShowChosenBill();
-    PublishSelection();
 }
 
 void MainWindow::ShowChosenBill()
@@ -206,13 +203,6 @@ void MainWindow::LoadBillOfSerial()
     }
     ChooseBillRow(visit, visit.billRows.isEmpty() ? QString() : visit.billRows.first().id);
     ShowVisit(visit);
-}
-
-void MainWindow::PublishSelection() const
-{
-    floorSelection.selectedTableId = shownVisit.tableId;
-    floorSelection.selectedBillId = shownVisit.billId;
-    floorSelection.valid = selectionValid;
 }
 
 void MainWindow::VisitChanged()

@@ -2,7 +2,6 @@
 
 #include "ui_MainWindow.h"
 
-#include "data/FloorSelection.h"
 #include "frontofhouse/FloorLists.h"
 
 #include <QSignalBlocker>
@@ -36,7 +35,6 @@ void MainWindow::ShowSelectedTableAgain()
     if (row < 0) {
         EmptySelectedTablePanel(); // the table has been deleted
         selectionValid = false;
-        floorSelection = {};
         return;
     }
     {

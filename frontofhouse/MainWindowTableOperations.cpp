@@ -2,7 +2,6 @@
 
 #include "ui_MainWindow.h"
 
-#include "data/FloorSelection.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/ChangeTableWindow.h"
 #include "frontofhouse/FloorLists.h"
@@ -31,7 +30,8 @@ VisitToClose ToClose(const SelectedVisit &visit)
 
 } // namespace
 
-// The invisible buttons through which other windows run the table operations.
+// The form's invisible buttons for the table operations run the same routines as the table
+// menu and the tool bar; no other window clicks them.
 void MainWindow::ConnectTableOperations()
 {
     connect(ui->清空桌台, &QPushButton::clicked, this, &MainWindow::ClearTable);
@@ -176,7 +176,6 @@ void MainWindow::OpenChangeTableWindow()
             if (!self)
                 return;
             self->selectionValid = false;
-            self->PublishSelection();
             self->RefreshFloor();
         },
         this);
@@ -224,16 +223,6 @@ void MainWindow::EmptyVisitFields()
     emptied.tableNumber = shownVisit.tableNumber;
     emptied.status = shownVisit.status;
     shownVisit = emptied;
-    PublishSelection();
-}
-
-void MainWindow::ShowBillTotalOf(const QString &serial, const QString &total)
-{
-    if (ui->流水->text() != serial)
-        return;
-    ui->合计金额->setText(total);
-    if (shownVisit.serial == serial)
-        shownVisit.total = total;
 }
 
 PosTicket MainWindow::PanelTicket() const

@@ -115,7 +115,7 @@ void OpenTableWindow::OpenTableWindowCreated()
 {
     if (!ConnectSharedDatabase())
         ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
-    const SettingsPrices prices = ReadSettingsPrices(sharedDatabase.记录集1);
+    const SettingsPrices prices = ReadSettingsPrices(sharedDatabase.数据库连接1);
     party = OpeningParty(prices);
 
     ui->标签1->setText(QStringLiteral("成人") + prices.adultPrice + QStringLiteral("元一位"));
@@ -127,7 +127,8 @@ void OpenTableWindow::OpenTableWindowCreated()
 
 void OpenTableWindow::NextBillSerialNumber()
 {
-    ui->自动编号->setText(BillSerialAfter(LastStoredBillSerial(), CurrentDateTime().date()));
+    ui->自动编号->setText(BillSerialAfter(LastStoredBillSerial(sharedDatabase.数据库连接1),
+                                          CurrentDateTime().date()));
 }
 
 void OpenTableWindow::LoadOpenTableGoodsList()

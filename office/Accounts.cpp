@@ -137,17 +137,17 @@ QVector<AccountRow> ListAccounts(DatabaseConnection &connection)
     return rows;
 }
 
-AccountResult AddAccount(DatabaseConnection &connection, Recordset &lookup,
-                         const AccountInput &account)
+AccountResult AddAccount(DatabaseConnection &connection, const AccountInput &account)
 {
     if (account.name.isEmpty())
         return AccountResult::EmptyName;
-    if (lookup.Open(QStringLiteral("SELECT id FROM 登陆表 WHERE 用户姓名 = ?"), {account.name})
-        && !lookup.EndOfData()) {
-        lookup.Close();
-        return AccountResult::Duplicate;
+    {
+        Recordset lookup;
+        lookup.Bind(&connection);
+        if (lookup.Open(QStringLiteral("SELECT id FROM 登陆表 WHERE 用户姓名 = ?"), {account.name})
+            && !lookup.EndOfData())
+            return AccountResult::Duplicate;
     }
-    lookup.Close();
     if (!connection.Execute(
             QStringLiteral("INSERT INTO 登陆表 (用户姓名, 用户密码, 操作权限, 类型, "
                            "备注) VALUES (?, ?, ?, ?, ?)"),

@@ -4,7 +4,6 @@
 #include <QVector>
 
 class DatabaseConnection;
-class Recordset;
 
 // What the accounts window sends for an account.
 struct AccountInput
@@ -47,9 +46,8 @@ struct AccountRow
 // Every 登陆表 row, in key order; empty (and logged) when the table cannot be read.
 QVector<AccountRow> ListAccounts(DatabaseConnection &connection);
 
-// Inserts an account. The duplicate look-up runs on lookup (the shared recordset).
-AccountResult AddAccount(DatabaseConnection &connection, Recordset &lookup,
-                         const AccountInput &account);
+// Inserts an account; a name already stored is refused as a duplicate.
+AccountResult AddAccount(DatabaseConnection &connection, const AccountInput &account);
 
 // Rewrites the account with the given key (the text of 登陆表.id). An empty name is refused,
 // as AddAccount refuses it.

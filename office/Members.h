@@ -9,8 +9,9 @@
 class DatabaseConnection;
 
 // Member cards: the rows of 会员, looked up by 卡号 or id, issued, modified and cancelled.
-// Card numbers match as the front of house matches them: letter case of ASCII letters does not
-// count.
+// A look-up by card matches the stored 卡号 exactly, letter case included, as the front of
+// house's look-up does; a new card number counts as in use when a stored one differs from it
+// only in the case of its ASCII letters.
 
 struct MemberRow
 {

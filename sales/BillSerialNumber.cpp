@@ -1,7 +1,7 @@
 #include "sales/BillSerialNumber.h"
 
+#include "data/Database.h"
 #include "data/NumberText.h"
-#include "data/SharedDatabase.h"
 
 QString BillSerialAfter(const QString &lastSerial, const QDate &today)
 {
@@ -13,10 +13,11 @@ QString BillSerialAfter(const QString &lastSerial, const QDate &today)
     return prefix + QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
 }
 
-QString LastStoredBillSerial()
+QString LastStoredBillSerial(DatabaseConnection &connection)
 {
     // The newest bill is the one with the highest key, not the greatest serial.
-    Recordset &recordset = sharedDatabase.记录集1;
+    Recordset recordset;
+    recordset.Bind(&connection);
     if (!recordset.Open(QStringLiteral("SELECT 流水编号 FROM 账单 ORDER BY 编号 DESC LIMIT 1")))
         return {};
     return recordset.EndOfData() ? QString() : recordset.ReadText(QStringLiteral("流水编号"));

@@ -12,6 +12,8 @@
 // and goes on with 0001.
 QString BillSerialAfter(const QString &lastSerial, const QDate &today);
 
-// 流水编号 of the newest bill (the highest key of 账单) on 记录集1, or the empty text when
-// there is none or it cannot be read.
-QString LastStoredBillSerial();
+class DatabaseConnection;
+
+// 流水编号 of the newest bill (the highest key of 账单) on the connection, or the empty text
+// when there is none or it cannot be read.
+QString LastStoredBillSerial(DatabaseConnection &connection);

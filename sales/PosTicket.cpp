@@ -5,9 +5,6 @@
 #include "platform/Gbk.h"
 #include "sales/SelectedVisit.h"
 
-#include <QAbstractItemModel>
-#include <QVariant>
-
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
@@ -67,17 +64,6 @@ QString AdultsAndChildrenLine(const PosTicket &ticket, const Settings &settings)
 }
 
 } // namespace
-
-QList<TicketGoodsLine> TicketGoodsLines(const QAbstractItemModel &goodsList)
-{
-    QList<TicketGoodsLine> lines;
-    for (int row = 0; row < goodsList.rowCount(); ++row) {
-        const auto cell
-            = [&](int column) { return goodsList.data(goodsList.index(row, column)).toString(); };
-        lines.append({cell(1), cell(3), cell(2)});
-    }
-    return lines;
-}
 
 QList<TicketGoodsLine> TicketGoodsLines(const QVector<DetailLine> &lines)
 {

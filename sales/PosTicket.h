@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVector>
 
-class QAbstractItemModel;
 struct SelectedVisit;
 struct Settings;
 
@@ -34,10 +33,6 @@ struct PosTicket
 
 // The paper name every ticket job asks for.
 inline const QString ticketPaperName = QStringLiteral("58mm roll paper");
-
-// Goods rows of a goods list (a DetailList or the main window's goods list): name from
-// column 1, amount from column 2, quantity from column 3, top row first.
-QList<TicketGoodsLine> TicketGoodsLines(const QAbstractItemModel &goodsList);
 
 // Goods rows of a sale's goods lines: name, quantity and amount of each, first line first.
 QList<TicketGoodsLine> TicketGoodsLines(const QVector<DetailLine> &lines);

@@ -26,9 +26,11 @@ struct VisitGoodsLine
     bool operator==(const VisitGoodsLine &) const = default;
 };
 
-// The table the cashier has chosen and its current visit, read from the database when the
-// cashier selects the table or the floor is refreshed. The main window shows it and hands it to
-// the sales windows and the tickets, so that none of them reads the main window's labels.
+// The table the cashier has chosen and its current visit, read from the database
+// (ReadVisitOfTable) whenever the table is selected or shown again after a refresh or a change.
+// The main window shows it on its panel and hands it at creation to the open-table, purchase
+// and change-table windows and to the reprint ticket; none of them reads another window's
+// widgets to learn the table or the visit.
 struct SelectedVisit
 {
     QString tableId; // 桌台.编号

@@ -48,7 +48,6 @@ protected:
         if (FindOpenWindow<BillViewerWindow>())
             DestroyWindow(window);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        sharedDatabase.记录集1.Close();
         sharedDatabase.数据库连接1.Close();
         db.Close();
         SetClockForTests({});

@@ -74,8 +74,6 @@ QStringList Members(const Settings &s)
 
 void CloseSharedUnits()
 {
-    sharedDatabase.记录集1.Close();
-    sharedDatabase.会员记录集.Close();
     sharedDatabase.数据库连接1.Close();
     sharedDatabase.结算数据库连接.Close();
     sharedDatabase.会员数据库连接.Close();
@@ -131,7 +129,6 @@ TEST_F(SharedSettings, new_database_settings_load_into_the_record)
     EXPECT_FALSE(currentSettings.shopName.isEmpty());
     EXPECT_TRUE(currentSettings.mailEnabled == QStringLiteral("真")
                 || currentSettings.mailEnabled == QStringLiteral("假"));
-    EXPECT_FALSE(sharedDatabase.记录集1.EndOfData()); // left open
 }
 
 TEST_F(SharedSettings, each_member_reads_its_own_column)
@@ -147,19 +144,23 @@ TEST_F(SharedSettings, each_member_reads_its_own_column)
     EXPECT_EQ(Members(currentSettings), values);
 }
 
-TEST_F(SharedSettings, shared_recordsets_are_bound_to_their_connections)
+TEST_F(SharedSettings, shared_connections_open_on_the_file)
 {
     ASSERT_TRUE(ConnectSharedDatabase());
     EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
     EXPECT_TRUE(sharedDatabase.结算数据库连接.IsOpen());
     EXPECT_TRUE(sharedDatabase.会员数据库连接.IsOpen());
-    EXPECT_TRUE(sharedDatabase.记录集1.Open(QStringLiteral("桌台")));
-    EXPECT_TRUE(sharedDatabase.会员记录集.Open(QStringLiteral("会员")));
-    EXPECT_EQ(sharedDatabase.会员记录集.RecordCount(), 0);
+    Recordset tables;
+    tables.Bind(&sharedDatabase.数据库连接1);
+    Recordset members;
+    members.Bind(&sharedDatabase.会员数据库连接);
+    EXPECT_TRUE(tables.Open(QStringLiteral("桌台")));
+    EXPECT_TRUE(members.Open(QStringLiteral("会员")));
+    EXPECT_EQ(members.RecordCount(), 0);
 
     sharedDatabase.会员数据库连接.Close();
-    EXPECT_FALSE(sharedDatabase.会员记录集.Open(QStringLiteral("会员")));
-    EXPECT_TRUE(sharedDatabase.记录集1.Open(QStringLiteral("会员")));
+    EXPECT_FALSE(members.Open(QStringLiteral("会员")));
+    EXPECT_TRUE(tables.Open(QStringLiteral("会员")));
 }
 
 TEST_F(SharedSettings, second_connect_replaces_the_first)

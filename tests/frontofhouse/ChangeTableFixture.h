@@ -3,7 +3,6 @@
 #include "FloorVisitFixture.h"
 
 #include "data/Database.h"
-#include "data/FloorSelection.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/TableStatusIcons.h"
 #include "platform/Clock.h"

@@ -3,7 +3,6 @@
 #include "MainWindowFixture.h"
 #include "support/FloorRows.h"
 
-#include "data/FloorSelection.h"
 #include "platform/Clock.h"
 
 // The main window on a new database (tables 1 to 12, all vacant) whose tables the test gives
@@ -17,14 +16,12 @@ protected:
         MainWindowTest::SetUp();
         SetClockForTests([] { return QDateTime(QDate(2024, 5, 6), QTime(12, 30, 15)); });
         ASSERT_TRUE(db.Connect(DatabaseFilePath(), configuration.databasePassword));
-        floorSelection = {};
     }
 
     void TearDown() override
     {
         MainWindowTest::TearDown();
         db.Close();
-        floorSelection = {};
         SetClockForTests({});
     }
 

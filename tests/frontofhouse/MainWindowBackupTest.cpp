@@ -150,8 +150,10 @@ TEST_F(MainWindowBackup, a_cancelled_question_or_file_dialog_changes_nothing_and
     EXPECT_TRUE(window->监视时钟.isActive());
     EXPECT_TRUE(window->老板发邮件时钟.isActive());
     EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
-    EXPECT_TRUE(sharedDatabase.会员记录集.Open(QStringLiteral("会员")));
-    EXPECT_EQ(sharedDatabase.会员记录集.RecordCount(), 1);
+    Recordset members;
+    members.Bind(&sharedDatabase.会员数据库连接);
+    EXPECT_TRUE(members.Open(QStringLiteral("会员")));
+    EXPECT_EQ(members.RecordCount(), 1);
     EXPECT_FALSE(QFileInfo::exists(run.File(QStringLiteral("Table"))));
 }
 

@@ -5,7 +5,6 @@
 
 #include "data/Configuration.h"
 #include "data/Database.h"
-#include "data/FloorSelection.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/CheckoutWindow.h"
@@ -93,14 +92,12 @@ protected:
         SetClockForTests([] { return QDateTime(QDate(2024, 5, 6), QTime(12, 30, 0)); });
         SetSettings(QStringLiteral("38"), QStringLiteral("18"), QStringLiteral("10"));
         SetTextPrinterPdfFile(runFolder.File(QStringLiteral("ticket.pdf")));
-        floorSelection = {};
     }
 
     void TearDown() override
     {
         delete OpenTableWindow::Instance(); // with its keypad and checkout
         RunDeferredDeletes();
-        floorSelection = {};
         currentSettings = {};
         SetTextPrinterPdfFile({});
         SetClockForTests({});

@@ -3,7 +3,6 @@
 #include "support/GoodsRows.h"
 
 #include "data/Database.h"
-#include "data/FloorSelection.h"
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/PenaltyWindow.h"
@@ -98,7 +97,6 @@ protected:
     void TearDown() override
     {
         SetTextPrinterPdfFile({});
-        floorSelection = {};
         MainWindowTest::TearDown();
         CloseEveryConnection(databasePath);
     }
@@ -396,7 +394,7 @@ TEST_F(PurchaseWindowTest, window_keeps_its_visit_when_the_floor_moves_on)
         // A minute refresh, then table 1 selected on the floor.
         window->RefreshFloor();
         SelectOnFloor(QStringLiteral("1"));
-        ASSERT_EQ(floorSelection.selectedTableId, QStringLiteral("1"));
+        ASSERT_EQ(window->CurrentVisit().tableId, QStringLiteral("1"));
         Settle(purchase);
     });
 

@@ -153,7 +153,6 @@ protected:
             return;
         SetTextPrinterPdfFile({});
         SetClockForTests({});
-        floorSelection = {};
         MainWindowTest::TearDown();
         CloseEveryConnection(DatabaseFilePath());
     }

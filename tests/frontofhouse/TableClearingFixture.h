@@ -3,7 +3,6 @@
 #include "FloorVisitFixture.h"
 
 #include "data/Database.h"
-#include "data/FloorSelection.h"
 #include "platform/Clock.h"
 
 #include <QTreeWidget>

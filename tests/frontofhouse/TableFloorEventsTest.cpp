@@ -117,7 +117,7 @@ TEST_F(TableFloor, right_click_selects_the_table_under_the_mouse_and_opens_the_t
 
     EXPECT_EQ(window->FormForTests()->标签1->text(), QStringLiteral("3"));
     EXPECT_EQ(TableList()->currentItem(), TableItem(3));
-    EXPECT_EQ(floorSelection.selectedTableId, SeatList()->topLevelItem(2)->text(0));
+    EXPECT_EQ(window->CurrentVisit().tableId, SeatList()->topLevelItem(2)->text(0));
     EXPECT_TRUE(window->FormForTests()->清台菜单->isVisible());
     window->FormForTests()->清台菜单->hide();
 }

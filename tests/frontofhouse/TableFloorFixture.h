@@ -5,7 +5,6 @@
 
 #include "data/Database.h"
 #include "data/DateTimeText.h"
-#include "data/FloorSelection.h"
 #include "frontofhouse/TableStatusIcons.h"
 #include "platform/Clock.h"
 #include "platform/Sounds.h"
@@ -21,7 +20,6 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        floorSelection = {};
         SetClockForTests([this] { return now; });
         SetSoundPlayedHook([this](StoredSound sound) { sounds.append(sound); });
         ASSERT_TRUE(db.Connect(DatabaseFilePath(), TempRunFolder::TestDatabasePassword()));
@@ -32,7 +30,6 @@ protected:
         db.Close();
         SetClockForTests({});
         SetSoundPlayedHook({});
-        floorSelection = {};
         MainWindowTest::TearDown();
     }
 

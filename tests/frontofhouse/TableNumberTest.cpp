@@ -190,7 +190,7 @@ TEST_P(TableNumbersWithVisit, deleting_a_table_that_holds_a_visit_is_refused)
     EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("21号桌正在使用中，请先清台或换台再删除"));
     EXPECT_EQ(DumpVisitTables(), before);
     EXPECT_EQ(Open(), open.data());
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_EQ(window->CurrentVisit().tableNumber, QStringLiteral("21"));
     EXPECT_EQ(window->FormForTests()->流水->text(), QStringLiteral("2024050001"));
 }
 
@@ -208,7 +208,7 @@ TEST_F(TableNumbers, deleting_the_selected_table_empties_the_panel_and_voids_the
     ASSERT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("删除数据成功")});
     EXPECT_EQ(Numbers(), QStringList{QStringLiteral("10")});
     EXPECT_EQ(Dump(QStringLiteral("账单")).size(), 1); // bills stay
-    EXPECT_FALSE(floorSelection.valid);
+    EXPECT_TRUE(window->CurrentVisit().tableId.isEmpty());
     EXPECT_EQ(window->FormForTests()->标签1->text(), QString());
     EXPECT_EQ(window->FormForTests()->标签2->text(), QString());
     EXPECT_EQ(window->FormForTests()->房间列表框1->currentRow(), -1);
@@ -223,7 +223,7 @@ TEST_F(TableNumbers, deleting_another_table_keeps_the_selection)
     Delete();
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("删除数据成功")});
     EXPECT_EQ(Numbers(), QStringList{QStringLiteral("10")});
-    EXPECT_TRUE(floorSelection.valid);
+    EXPECT_EQ(window->CurrentVisit().tableNumber, QStringLiteral("10"));
 }
 
 } // namespace

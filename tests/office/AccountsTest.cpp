@@ -8,14 +8,13 @@ namespace {
 const QString allRights = QStringLiteral("1|1|1|1|1|1|1|1|1|1|1|1|1|1|");
 const QString noRights = QStringLiteral("0|0|0|0|0|0|0|0|0|0|0|0|0|0|");
 
-// The default account (admin, every right) and the shared-recordset stand-in.
+// The default account (admin, every right).
 class Accounts : public OfficeDatabaseTest
 {
 protected:
     void SetUp() override
     {
         OfficeDatabaseTest::SetUp();
-        lookup.Bind(&db);
         adminId = Value(QStringLiteral("SELECT id FROM 登陆表 WHERE 用户姓名 = 'admin'"));
         ASSERT_FALSE(adminId.isEmpty());
     }
@@ -47,7 +46,6 @@ protected:
         return {name, password, flags, QStringLiteral("操作员"), QStringLiteral("早班")};
     }
 
-    Recordset lookup;
     QString adminId;
 };
 
@@ -78,7 +76,7 @@ TEST(PermissionFlags, ticks_and_text)
 
 TEST_F(Accounts, adds_with_a_hash_that_does_not_hold_the_password)
 {
-    EXPECT_EQ(AddAccount(db, lookup, Input(QStringLiteral("op1"), QStringLiteral("pass'1"))),
+    EXPECT_EQ(AddAccount(db, Input(QStringLiteral("op1"), QStringLiteral("pass'1"))),
               AccountResult::Done);
     const QString id = Value(QStringLiteral("SELECT id FROM 登陆表 WHERE 用户姓名 = 'op1'"));
     EXPECT_EQ(Row(id), QStringLiteral("op1|") + noRights + QStringLiteral("|操作员|早班"));
@@ -89,11 +87,11 @@ TEST_F(Accounts, adds_with_a_hash_that_does_not_hold_the_password)
 
 TEST_F(Accounts, add_refuses_an_empty_or_existing_name_but_not_a_part_of_one)
 {
-    EXPECT_EQ(AddAccount(db, lookup, Input(QString())), AccountResult::EmptyName);
-    EXPECT_EQ(AddAccount(db, lookup, Input(QStringLiteral("admin"))), AccountResult::Duplicate);
-    EXPECT_EQ(AddAccount(db, lookup, Input(QStringLiteral("adm"))), AccountResult::Done);
-    EXPECT_EQ(AddAccount(db, lookup, Input(QStringLiteral("admin2"))), AccountResult::Done);
-    EXPECT_EQ(AddAccount(db, lookup, Input(QStringLiteral("Admin"))), AccountResult::Done);
+    EXPECT_EQ(AddAccount(db, Input(QString())), AccountResult::EmptyName);
+    EXPECT_EQ(AddAccount(db, Input(QStringLiteral("admin"))), AccountResult::Duplicate);
+    EXPECT_EQ(AddAccount(db, Input(QStringLiteral("adm"))), AccountResult::Done);
+    EXPECT_EQ(AddAccount(db, Input(QStringLiteral("admin2"))), AccountResult::Done);
+    EXPECT_EQ(AddAccount(db, Input(QStringLiteral("Admin"))), AccountResult::Done);
     EXPECT_EQ(Count(QStringLiteral("登陆表")), 4);
 }
 

@@ -111,18 +111,15 @@ TEST_F(SettingsSave, fails_without_the_row_or_the_table)
 TEST_F(SettingsSave, reads_the_three_prices_of_the_current_row)
 {
     Exec(QStringLiteral("UPDATE 设置 SET 成人 = '48', 儿童 = '', 押金 = '二十'"));
-    Recordset row;
-    row.Bind(&db);
-    const SettingsPrices prices = ReadSettingsPrices(row);
+    const SettingsPrices prices = ReadSettingsPrices(db);
     EXPECT_EQ(prices.adultPrice, QStringLiteral("48"));
     EXPECT_EQ(prices.childPrice, QString());
     EXPECT_EQ(prices.depositPerDiner, QStringLiteral("二十"));
-    EXPECT_TRUE(row.EndOfData()) << "closed again";
 
     Exec(QStringLiteral("DELETE FROM 设置"));
-    EXPECT_EQ(ReadSettingsPrices(row).adultPrice, QString());
+    EXPECT_EQ(ReadSettingsPrices(db).adultPrice, QString());
     Exec(QStringLiteral("DROP TABLE 设置"));
-    EXPECT_EQ(ReadSettingsPrices(row).depositPerDiner, QString());
+    EXPECT_EQ(ReadSettingsPrices(db).depositPerDiner, QString());
 }
 
 TEST(SettingsColour, the_stored_text_converts_to_a_truncated_colour_number)

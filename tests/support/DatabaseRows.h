@@ -97,11 +97,9 @@ protected:
         return rows;
     }
 
-    // The program's shared connections and record sets, which the windows under test open.
+    // The program's shared connections, which the windows under test open.
     static void CloseSharedUnits()
     {
-        sharedDatabase.记录集1.Close();
-        sharedDatabase.会员记录集.Close();
         sharedDatabase.数据库连接1.Close();
         sharedDatabase.结算数据库连接.Close();
         sharedDatabase.会员数据库连接.Close();

@@ -1,3 +1,0 @@
-#include "data/FloorSelection.h"
-
-FloorSelection floorSelection;
