@@ -39,8 +39,7 @@ StatusDecision StatusChangeDecision(TableOperation operation, const QString &sta
         : status == TableVacant;
     if (allowed)
         return {StatusVerdict::Allowed, {}};
-    return {StatusVerdict::Refused,
-            QStringLiteral("当前状态无法更改，只有预留和停用才可以操作")};
+    return {StatusVerdict::Refused, QStringLiteral("当前状态无法更改，只有预留和停用才可以操作")};
 }
 
 } // namespace
