@@ -150,6 +150,39 @@ void BM_BillReportFileOfAYear(benchmark::State &state)
 }
 BENCHMARK(BM_BillReportFileOfAYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// 搜  索 over the range in the bill viewer, the event loop run until the report is shown: how
+// long that took, and the longest time the UI thread held on to the event loop meanwhile.
+struct ViewerSearch
+{
+    double elapsedMs = 0;
+    double longestGapMs = 0;
+};
+
+ViewerSearch SearchInViewer(BillViewerWindow *window, const QDate &first, const QDate &last)
+{
+    window->findChild<QDateEdit *>(QStringLiteral("日期框1"))->setDate(first);
+    window->findChild<QDateEdit *>(QStringLiteral("日期框2"))->setDate(last);
+    QApplication::processEvents();
+    ViewerSearch result;
+    QElapsedTimer timer;
+    timer.start();
+    window->findChild<QPushButton *>(QStringLiteral("按钮3"))->click();
+    qint64 previous = timer.nsecsElapsed();
+    const auto noteGap = [&] {
+        const qint64 now = timer.nsecsElapsed();
+        result.longestGapMs = std::max(result.longestGapMs, double(now - previous) / 1e6);
+        previous = now;
+    };
+    while (window->IsSearching()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        noteGap();
+    }
+    QApplication::processEvents();
+    noteGap();
+    result.elapsedMs = double(timer.nsecsElapsed()) / 1e6;
+    return result;
+}
+
 // 搜  索 over the year in the bill viewer, until the report is shown.
 void BM_BillReportViewerShowsAYear(benchmark::State &state)
 {
@@ -160,29 +193,14 @@ void BM_BillReportViewerShowsAYear(benchmark::State &state)
     }
     const double bare = BareQueryMs(year);
     BillViewerWindow *window = ShowBillViewerWindow();
-    auto *startDate = window->findChild<QDateEdit *>(QStringLiteral("日期框1"));
-    auto *endDate = window->findChild<QDateEdit *>(QStringLiteral("日期框2"));
-    auto *search = window->findChild<QPushButton *>(QStringLiteral("按钮3"));
     double total = 0;
     double longestGap = 0;
     double peak = 0;
     for (auto _ : state) {
-        startDate->setDate(year.First());
-        endDate->setDate(year.Last());
-        QApplication::processEvents();
         ResetPeakMemory();
-        QElapsedTimer timer;
-        timer.start();
-        search->click();
-        qint64 last = timer.nsecsElapsed();
-        while (window->IsSearching()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            const qint64 now = timer.nsecsElapsed();
-            longestGap = std::max(longestGap, double(now - last) / 1e6);
-            last = now;
-        }
-        QApplication::processEvents();
-        total += double(timer.nsecsElapsed()) / 1e6;
+        const ViewerSearch search = SearchInViewer(window, year.First(), year.Last());
+        total += search.elapsedMs;
+        longestGap = std::max(longestGap, search.longestGapMs);
         peak = PeakMemoryMb();
         if (window->ListModel()->rowCount() != year.size.bills) {
             state.SkipWithError("the viewer did not show the year");
@@ -226,26 +244,10 @@ void BM_BillViewerShowsADay(benchmark::State &state)
     runFolder = dir.path();
     configuration.databasePassword = key;
     BillViewerWindow *window = ShowBillViewerWindow();
-    auto *startDate = window->findChild<QDateEdit *>(QStringLiteral("日期框1"));
-    auto *endDate = window->findChild<QDateEdit *>(QStringLiteral("日期框2"));
-    auto *search = window->findChild<QPushButton *>(QStringLiteral("按钮3"));
     double longestGap = 0;
     for (auto _ : state) {
-        startDate->setDate(size.lastDay);
-        endDate->setDate(size.lastDay);
-        QApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        search->click();
-        qint64 last = timer.nsecsElapsed();
-        while (window->IsSearching()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            const qint64 now = timer.nsecsElapsed();
-            longestGap = std::max(longestGap, double(now - last) / 1e6);
-            last = now;
-        }
-        QApplication::processEvents();
-        longestGap = std::max(longestGap, double(timer.nsecsElapsed() - last) / 1e6);
+        longestGap
+            = std::max(longestGap, SearchInViewer(window, size.lastDay, size.lastDay).longestGapMs);
         if (window->ListModel()->rowCount() != size.bills) {
             state.SkipWithError("the viewer did not show the day");
             break;

@@ -1,5 +1,7 @@
 #include "sales/FloorWatch.h"
 
+#include "FloorDatabase.h"
+
 #include "data/Configuration.h"
 #include "data/Database.h"
 #include "data/DateTimeText.h"
@@ -16,21 +18,9 @@ namespace {
 const QDateTime now(QDate(2024, 5, 6), QTime(12, 30, 0));
 constexpr double twoHours = 120;
 
-class FloorWatchTest : public ::testing::Test, public FloorRows
+class FloorWatchTest : public FloorDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        databasePath = run.CreateDatabase();
-        ASSERT_TRUE(db.Connect(databasePath, configuration.databasePassword));
-    }
-
-    void TearDown() override
-    {
-        db.Close();
-        DatabaseConnection::ClosePhysicalFile(databasePath);
-    }
-
     void SetTable(int number, const QString &status, int minutesAgo)
     {
         Exec(QStringLiteral("UPDATE 桌台 SET 状态 = ?, 时间 = ? WHERE 桌号 = ?"),
@@ -51,9 +41,6 @@ protected:
     {
         return Value(QStringLiteral("SELECT 状态 FROM 桌台 WHERE 桌号 = ?"), {number});
     }
-
-    TempRunFolder run;
-    QString databasePath;
 };
 
 TEST_F(FloorWatchTest, writes_the_changed_statuses_and_returns_the_rows_as_stored)

@@ -1,5 +1,7 @@
 #include "sales/SaleGoodsLines.h"
 
+#include "FloorDatabase.h"
+
 #include "data/Configuration.h"
 #include "data/Database.h"
 #include "sales/PosTicket.h"
@@ -154,24 +156,7 @@ TEST(StockTest, no_stock_is_a_whole_zero_and_both_messages_name_the_supplier)
               QStringLiteral("可乐库存不足剩余2.5\r\n请联系提供商进货\r\n张三：13800000000"));
 }
 
-class SalesQueriesTest : public ::testing::Test, public FloorRows
-{
-protected:
-    void SetUp() override
-    {
-        databasePath = run.CreateDatabase();
-        ASSERT_TRUE(db.Connect(databasePath, configuration.databasePassword));
-    }
-
-    void TearDown() override
-    {
-        db.Close();
-        DatabaseConnection::ClosePhysicalFile(databasePath);
-    }
-
-    TempRunFolder run;
-    QString databasePath;
-};
+using SalesQueriesTest = FloorDatabaseTest;
 
 TEST_F(SalesQueriesTest, goods_for_pick_are_all_rows_or_those_whose_pinyin_holds_the_text)
 {

@@ -1,5 +1,7 @@
 #include "sales/SalesQueries.h"
 
+#include "FloorDatabase.h"
+
 #include "data/Configuration.h"
 #include "data/Database.h"
 #include "sales/FloorWatch.h"
@@ -13,21 +15,9 @@
 
 namespace {
 
-class VisitQueriesTest : public ::testing::Test, public FloorRows
+class VisitQueriesTest : public FloorDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        databasePath = run.CreateDatabase();
-        ASSERT_TRUE(db.Connect(databasePath, configuration.databasePassword));
-    }
-
-    void TearDown() override
-    {
-        db.Close();
-        DatabaseConnection::ClosePhysicalFile(databasePath);
-    }
-
     QString AddBill(const QString &serial, const QString &price, const QString &diners = {})
     {
         Exec(QStringLiteral("INSERT INTO 账单 (桌号, 人次, 价格, 押金, 流水编号) "
@@ -54,9 +44,6 @@ protected:
         ADD_FAILURE() << "no table " << number;
         return {};
     }
-
-    TempRunFolder run;
-    QString databasePath;
 };
 
 TEST_F(VisitQueriesTest, a_serial_matches_only_itself_whatever_wildcards_it_holds)
