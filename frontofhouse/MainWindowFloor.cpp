@@ -9,22 +9,18 @@
 #include "frontofhouse/FloorLists.h"
 #include "frontofhouse/OpenTableWindow.h"
 #include "frontofhouse/PurchaseWindow.h"
-#include "frontofhouse/TableStatusIcons.h"
 #include "frontofhouse/TableTextColour.h"
 #include "frontofhouse/TimeoutAlarm.h"
 #include "platform/Clock.h"
-#include "platform/FittedText.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 #include "sales/FloorWatch.h"
-#include "sales/SalesQueries.h"
 #include "sales/TableStatus.h"
 #include "sales/TimeoutWatch.h"
 
 #include <QPointer>
-#include <QSignalBlocker>
 
-// The table floor and the selected-table panel.
+// The table floor: its two lists, their refresh and the clicks on them.
 
 void MainWindow::ConnectFloorEvents()
 {
@@ -108,101 +104,6 @@ void MainWindow::TableListItemSelected()
         SelectTable();
     else
         ui->隐藏座号列表框->setCurrentItem(seat);
-}
-
-void MainWindow::SelectTable()
-{
-    QTreeWidgetItem *seat = ui->隐藏座号列表框->currentItem();
-    const int row = seat ? ui->隐藏座号列表框->indexOfTopLevelItem(seat) : -1;
-    // The seat list shows shownFloor row by row.
-    if (row < 0 || row >= shownFloor.tables.size())
-        return;
-    selectionValid = true;
-    ShowVisit(ReadVisitOfTable(sharedDatabase.数据库连接1, shownFloor.tables.at(row)));
-}
-
-void MainWindow::ShowVisit(const SelectedVisit &visit)
-{
-    SetTextWhenChanged(ui->标签1, visit.tableNumber);
-    SetTextWhenChanged(ui->标签2, visit.status);
-    SetTextWhenChanged(ui->开始时间, visit.start);
-    if (ui->流水编号->text() != visit.serial)
-        ui->流水编号->setText(visit.serial);
-    SetTextWhenChanged(ui->流水, visit.serial);
-    SetTextWhenChanged(ui->押金, visit.deposit);
-    FitTextToLabel(ui->押金);
-    ShowBillRows(visit.billRows);
-    ShowGoodsLines(visit.goodsLines);
-    shownVisit = visit;
-
-    // The first bill row is the chosen one, as ReadVisitOfTable chose it.
-    if (QTreeWidgetItem *firstBill = ui->超级列表框1->topLevelItem(0);
-        firstBill && ui->超级列表框1->currentItem() != firstBill) {
-        const QSignalBlocker blocker(ui->超级列表框1);
-        ui->超级列表框1->setCurrentItem(firstBill);
-    }
-
-    const QString elapsedTimeText = ElapsedTimeText(ElapsedMinutes(visit.start, CurrentDateTime()));
-    if (visit.status == TableInUse || visit.status == TableTimedOut)
-        SetTextWhenChanged(ui->已用时标签, elapsedTimeText);
-    else if (visit.status == TableVacant || visit.status == TableDisabled
-             || visit.status == TableReserved)
-        SetTextWhenChanged(ui->已用时标签, QString());
-
-    ShowChosenBill();
-}
-
-void MainWindow::ShowBillRows(const QList<VisitBillRow> &rows)
-{
-    if (rows == shownVisit.billRows && ui->超级列表框1->topLevelItemCount() == rows.size())
-        return;
-    QList<QStringList> texts;
-    for (const VisitBillRow &row : rows)
-        texts.append({row.id, row.diners, row.price, row.deposit});
-    FillRows(ui->超级列表框1, texts);
-}
-
-void MainWindow::ShowGoodsLines(const QList<VisitGoodsLine> &lines)
-{
-    if (lines == shownVisit.goodsLines && ui->商品明细表->topLevelItemCount() == lines.size())
-        return;
-    QList<QStringList> texts;
-    for (const VisitGoodsLine &line : lines)
-        texts.append({line.id, line.name, line.price, line.quantity, line.unit});
-    FillRows(ui->商品明细表, texts, 1, FloorGoodsIcon());
-}
-
-void MainWindow::SelectCurrentBill()
-{
-    QTreeWidgetItem *bill = ui->超级列表框1->currentItem();
-    const int row = bill ? ui->超级列表框1->indexOfTopLevelItem(bill) : -1;
-    ChooseBillRow(shownVisit,
-                  row >= 0 && row < shownVisit.billRows.size() ? shownVisit.billRows.at(row).id
-                                                               : QString());
-    ShowChosenBill();
-}
-
-void MainWindow::ShowChosenBill()
-{
-    SetTextWhenChanged(ui->合计金额, shownVisit.total);
-    FitTextToLabel(ui->合计金额);
-}
-
-void MainWindow::LoadBillOfSerial()
-{
-    if (shownVisit.tableId.isEmpty())
-        return;
-    SelectedVisit visit = shownVisit;
-    visit.billRows.clear();
-    visit.goodsLines.clear();
-    if (!visit.serial.isEmpty()) {
-        const VisitLines lines
-            = VisitLinesOfSerial(sharedDatabase.数据库连接1, visit.serial).value_or(VisitLines());
-        visit.billRows = lines.billRows;
-        visit.goodsLines = lines.goodsLines;
-    }
-    ChooseBillRow(visit, visit.billRows.isEmpty() ? QString() : visit.billRows.first().id);
-    ShowVisit(visit);
 }
 
 void MainWindow::VisitChanged()

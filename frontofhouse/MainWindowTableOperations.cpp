@@ -202,11 +202,6 @@ void MainWindow::ChangeTableMenuClicked()
     OpenChangeTableWindow();
 }
 
-SelectedVisit MainWindow::CurrentVisit() const
-{
-    return shownVisit;
-}
-
 void MainWindow::EmptyVisitFields()
 {
     ClearRowsQuietly(ui->商品明细表);
