@@ -83,6 +83,27 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !window->RestoreRunning(); }, 30000));
     }
 
+    // Each file is refused with the one message; the database, its connection and the
+    // monitoring clock stay as they were.
+    void ExpectRestoresRefused(const QStringList &files)
+    {
+        const QByteArray before = ReadAll(DatabaseFilePath());
+        for (const QString &file : files) {
+            dialogs.ClearMessages();
+            RunRestore(file);
+
+            ASSERT_EQ(dialogs.Messages().size(), 2) << file.toStdString();
+            EXPECT_EQ(dialogs.Messages()[1].text,
+                      QStringLiteral(
+                          "所选文件不是本系统的数据库，或者它的数据库密码不同，数据库没有恢复！"));
+            EXPECT_EQ(dialogs.Messages()[1].style, 48);
+            EXPECT_EQ(programEnds, 0);
+            EXPECT_EQ(ReadAll(DatabaseFilePath()), before);
+            EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
+            EXPECT_TRUE(window->监视时钟.isActive());
+        }
+    }
+
     QProgressDialog *Progress() const { return window->findChild<QProgressDialog *>(); }
 };
 
@@ -169,22 +190,7 @@ TEST_F(MainWindowBackup, a_file_that_is_no_database_of_this_password_is_refused)
     notes.write("hello");
     notes.close();
     AddMember();
-    const QByteArray before = ReadAll(DatabaseFilePath());
-
-    for (const QString &file : {otherPassword, text}) {
-        dialogs.ClearMessages();
-        RunRestore(file);
-
-        ASSERT_EQ(dialogs.Messages().size(), 2) << file.toStdString();
-        EXPECT_EQ(
-            dialogs.Messages()[1].text,
-            QStringLiteral("所选文件不是本系统的数据库，或者它的数据库密码不同，数据库没有恢复！"));
-        EXPECT_EQ(dialogs.Messages()[1].style, 48);
-        EXPECT_EQ(programEnds, 0);
-        EXPECT_EQ(ReadAll(DatabaseFilePath()), before);
-        EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
-        EXPECT_TRUE(window->监视时钟.isActive());
-    }
+    ExpectRestoresRefused({otherPassword, text});
     // The floor still reads the live database.
     window->RefreshFloor();
     EXPECT_EQ(window->FormForTests()->房间列表框1->count(), 12);
@@ -244,21 +250,7 @@ TEST_F(MainWindowBackup, a_pipe_or_a_back_up_of_other_columns_is_refused_and_wor
     }
     DatabaseConnection::ClosePhysicalFile(columns);
     AddMember();
-    const QByteArray before = ReadAll(DatabaseFilePath());
-
-    for (const QString &file : {fifo, columns}) {
-        dialogs.ClearMessages();
-        RunRestore(file);
-
-        ASSERT_EQ(dialogs.Messages().size(), 2) << file.toStdString();
-        EXPECT_EQ(
-            dialogs.Messages()[1].text,
-            QStringLiteral("所选文件不是本系统的数据库，或者它的数据库密码不同，数据库没有恢复！"));
-        EXPECT_EQ(programEnds, 0);
-        EXPECT_EQ(ReadAll(DatabaseFilePath()), before);
-        EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
-        EXPECT_TRUE(window->监视时钟.isActive());
-    }
+    ExpectRestoresRefused({fifo, columns});
 }
 
 } // namespace
