@@ -127,8 +127,7 @@ void OpenTableWindow::OpenTableWindowCreated()
 
 void OpenTableWindow::NextBillSerialNumber()
 {
-    ui->自动编号->setText(BillSerialAfter(LastStoredBillSerial(sharedDatabase.数据库连接1),
-                                          CurrentDateTime().date()));
+    ui->自动编号->setText(NextFreeBillSerial(sharedDatabase.数据库连接1, CurrentDateTime().date()));
 }
 
 void OpenTableWindow::LoadOpenTableGoodsList()
