@@ -152,10 +152,13 @@ void OpenTableWindow::SelectOpenTableGoods()
     if (!PickGoodsRow(ui->商品列表, goodsForPick, openTablePickedGoods, this))
         return;
     QPointer<OpenTableWindow> self(this);
-    OpenTableKeypad::Load(this, {this, [self](const GoodsPickRow &goods, const QString &quantity) {
-                                     if (self)
-                                         self->AddPickedGoods(goods, quantity);
-                                 }});
+    OpenTableKeypad::Load(this,
+                          {this,
+                           [self] { return self ? self->party.GoodsLines() : SaleGoodsLines(); },
+                           [self](const GoodsPickRow &goods, const QString &quantity) {
+                               if (self)
+                                   self->AddPickedGoods(goods, quantity);
+                           }});
 }
 
 void OpenTableWindow::AddPickedGoods(const GoodsPickRow &goods, const QString &quantity)
