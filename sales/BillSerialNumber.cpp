@@ -72,6 +72,8 @@ std::optional<QSet<QString>> SerialsOfMonth(DatabaseConnection &connection, cons
     return serials;
 }
 
+// The first serial of the month not held, from the counter on and round from 10000 to 0001;
+// past a whole round of held ones, from 10001 on.
 QString FreeSerialFrom(const QSet<QString> &held, const QString &prefix, qint64 firstCounter)
 {
     const qint64 start = ((firstCounter - 1) % countersInRound + countersInRound) % countersInRound;
