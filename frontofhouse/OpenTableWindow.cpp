@@ -127,8 +127,7 @@ void OpenTableWindow::OpenTableWindowCreated()
 
 void OpenTableWindow::NextBillSerialNumber()
 {
-    ui->自动编号->setText(BillSerialAfter(LastStoredBillSerial(sharedDatabase.数据库连接1),
-                                          CurrentDateTime().date()));
+    ui->自动编号->setText(NextFreeBillSerial(sharedDatabase.数据库连接1, CurrentDateTime().date()));
 }
 
 void OpenTableWindow::LoadOpenTableGoodsList()
@@ -153,10 +152,13 @@ void OpenTableWindow::SelectOpenTableGoods()
     if (!PickGoodsRow(ui->商品列表, goodsForPick, openTablePickedGoods, this))
         return;
     QPointer<OpenTableWindow> self(this);
-    OpenTableKeypad::Load(this, {this, [self](const GoodsPickRow &goods, const QString &quantity) {
-                                     if (self)
-                                         self->AddPickedGoods(goods, quantity);
-                                 }});
+    OpenTableKeypad::Load(this,
+                          {this,
+                           [self] { return self ? self->party.GoodsLines() : SaleGoodsLines(); },
+                           [self](const GoodsPickRow &goods, const QString &quantity) {
+                               if (self)
+                                   self->AddPickedGoods(goods, quantity);
+                           }});
 }
 
 void OpenTableWindow::AddPickedGoods(const GoodsPickRow &goods, const QString &quantity)

@@ -107,10 +107,12 @@ void PurchaseWindow::SelectPurchaseGoods()
     if (!PickGoodsRow(ui->商品列表, goodsForPick, purchasePickedGoods, this))
         return;
     QPointer<PurchaseWindow> self(this);
-    PurchaseKeypad::Load(this, {this, [self](const GoodsPickRow &goods, const QString &quantity) {
-                                    if (self)
-                                        self->AddPickedGoods(goods, quantity);
-                                }});
+    PurchaseKeypad::Load(this,
+                         {this, [self] { return self ? self->goodsLines : SaleGoodsLines(); },
+                          [self](const GoodsPickRow &goods, const QString &quantity) {
+                              if (self)
+                                  self->AddPickedGoods(goods, quantity);
+                          }});
 }
 
 void PurchaseWindow::AddPickedGoods(const GoodsPickRow &goods, const QString &quantity)

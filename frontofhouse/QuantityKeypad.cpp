@@ -93,7 +93,8 @@ void QuantityKeypad::AddPickedGoods()
     }
     const QString quantity = QString::number(count); // "007" is stored as "7"
     const PickedGoods picked = *style.picked;
-    if (!StockCoversQuantity(picked, quantity)) {
+    const SaleGoodsLines held = sales.goodsLines ? sales.goodsLines() : SaleGoodsLines();
+    if (!held.StockCovers(picked, quantity)) {
         ShowMessage(StockShortMessage(picked), MessageStyle::Information,
                     QStringLiteral("库存不足"), this);
         return;

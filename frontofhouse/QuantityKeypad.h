@@ -14,12 +14,13 @@
 class QAbstractButton;
 class QLineEdit;
 
-// The sales window a quantity keypad adds to, and what adds the picked goods to its goods
-// lines (the window then shows them and its totals). A keypad whose sales window has gone
-// or is hidden adds nothing.
+// The sales window a quantity keypad adds to, the goods lines it holds now (counted in the
+// stock test) and what adds the picked goods to them (the window then shows them and its
+// totals). A keypad whose sales window has gone or is hidden adds nothing.
 struct KeypadTarget
 {
     QPointer<QWidget> salesWindow;
+    std::function<SaleGoodsLines()> goodsLines;
     std::function<void(const PickedGoods &goods, const QString &quantity)> addGoods;
 
     bool IsOpen() const { return salesWindow && salesWindow->isVisible(); }

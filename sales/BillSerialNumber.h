@@ -14,6 +14,9 @@ QString BillSerialAfter(const QString &lastSerial, const QDate &today);
 
 class DatabaseConnection;
 
-// 流水编号 of the newest bill (the highest key of 账单) on the connection, or the empty text
-// when there is none or it cannot be read.
-QString LastStoredBillSerial(DatabaseConnection &connection);
+// The serial proposed for a new visit on the given day: BillSerialAfter the newest bill's
+// (the highest key of 账单) when no bill holds it. Otherwise the counter goes on from there,
+// round from 10000 to 0001, to the first serial of the month that no bill holds; when every
+// counter from 0001 to 10000 is held, it goes on from 10001. When the bills cannot be read,
+// BillSerialAfter of what could be read.
+QString NextFreeBillSerial(DatabaseConnection &connection, const QDate &today);

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 bool HasStockLeft(const GoodsPickRow &goods)
 {
     return TextToWhole(goods.stockQuantity) != 0;
@@ -16,12 +18,6 @@ QString NoStockMessage(const GoodsPickRow &goods)
         + goods.supplierName + QStringLiteral("：") + goods.supplierPhone;
 }
 
-bool StockCoversQuantity(const GoodsPickRow &goods, const QString &quantityText)
-{
-    // Compared, not subtracted: a stock of "-1e19" saturates and must not overflow.
-    return TextToWhole(goods.stockQuantity) >= TextToWhole(quantityText);
-}
-
 QString StockShortMessage(const GoodsPickRow &goods)
 {
     return goods.goodsName + QStringLiteral("库存不足剩余") + goods.stockQuantity
@@ -29,11 +25,22 @@ QString StockShortMessage(const GoodsPickRow &goods)
         + goods.supplierPhone;
 }
 
+bool SaleGoodsLines::StockCovers(const GoodsPickRow &goods, const QString &quantityText) const
+{
+    const auto line = std::find_if(lines.cbegin(), lines.cend(), [&](const DetailLine &held) {
+        return held.goodsId == goods.goodsId;
+    });
+    const qint64 held = line == lines.cend() ? 0 : std::max<qint64>(TextToWhole(line->quantity), 0);
+    const qint64 stock = TextToWhole(goods.stockQuantity);
+    // Compared, not added: a stock of "1e19" saturates and must not overflow.
+    return held <= stock && TextToWhole(quantityText) <= stock - held;
+}
+
 void SaleGoodsLines::Add(const GoodsPickRow &goods, const QString &quantityText)
 {
     const double lineAmount = TextToNumber(quantityText) * TextToNumber(goods.goodsPrice);
     for (DetailLine &line : lines) {
-        if (line.goodsName != goods.goodsName)
+        if (line.goodsId != goods.goodsId)
             continue;
         line.amount = MoneyToText(lineAmount + TextToNumber(line.amount));
         line.quantity = NumberToText(TextToNumber(quantityText) + TextToNumber(line.quantity));

@@ -53,12 +53,13 @@ TEST_F(KeypadTest, a_second_pick_of_the_same_goods_merges_into_its_row)
 {
     const QString id = AddGoods(QStringLiteral("可乐"), QStringLiteral("3"), QStringLiteral("5"));
     AddGoods(QStringLiteral("雪碧"), QStringLiteral("4"), QStringLiteral("9"));
-    // Another goods row of the same name merges into the first one's row.
-    AddGoods(QStringLiteral("可乐"), QStringLiteral("2.5"), QStringLiteral("7"));
+    // Another goods row of the same name gets a row of its own.
+    const QString otherId
+        = AddGoods(QStringLiteral("可乐"), QStringLiteral("2.5"), QStringLiteral("7"));
     OpenTableWindow *window = OpenTable(3);
     AddThroughKeypad(window, QStringLiteral("可乐"), QStringLiteral("3"));
     AddThroughKeypad(window, QStringLiteral("雪碧"), QStringLiteral("1"));
-    AddThroughKeypad(window, QStringLiteral("可乐"), QStringLiteral("3"));
+    AddThroughKeypad(window, QStringLiteral("可乐"), QStringLiteral("2"));
 
     QTreeWidget *lines = UnitOf<QTreeWidget>(window, QStringLiteral("商品明细表"));
     QTreeWidget *goods = UnitOf<QTreeWidget>(window, QStringLiteral("商品列表"));
@@ -68,11 +69,60 @@ TEST_F(KeypadTest, a_second_pick_of_the_same_goods_merges_into_its_row)
     Click(OpenTableKeypad::Instance(), QStringLiteral("确定"));
     RunDeferredDeletes();
 
-    ASSERT_EQ(lines->topLevelItemCount(), 2);
-    EXPECT_EQ(Cells(lines->topLevelItem(0)), (QStringList{id, "可乐", "35.5", "13", "瓶", "5"}));
+    ASSERT_EQ(lines->topLevelItemCount(), 3);
+    EXPECT_EQ(Cells(lines->topLevelItem(0)), (QStringList{id, "可乐", "15", "5", "瓶", "5"}));
     EXPECT_EQ(lines->topLevelItem(1)->text(DetailColumn::name), QStringLiteral("雪碧"));
-    EXPECT_EQ(TextOf(window, QStringLiteral("酒水")), QStringLiteral("39.5"));
+    EXPECT_EQ(Cells(lines->topLevelItem(2)),
+              (QStringList{otherId, "可乐", "17.5", "7", "瓶", "7"}));
+    EXPECT_EQ(TextOf(window, QStringLiteral("酒水")), QStringLiteral("36.5"));
     EXPECT_TRUE(dialogs.Messages().isEmpty());
+}
+
+TEST_F(KeypadTest, counts_what_the_list_holds_of_the_goods_and_the_sale_lowers_each_stock)
+{
+    AddGoods(QStringLiteral("可乐"), QStringLiteral("3"), QStringLiteral("5"));
+    AddGoods(QStringLiteral("可乐"), QStringLiteral("2.5"), QStringLiteral("7"));
+    OpenTableWindow *window = OpenTable(3);
+    QTreeWidget *lines = UnitOf<QTreeWidget>(window, QStringLiteral("商品明细表"));
+    QTreeWidget *goods = UnitOf<QTreeWidget>(window, QStringLiteral("商品列表"));
+    AddThroughKeypad(window, QStringLiteral("可乐"), QStringLiteral("3"));
+
+    OpenTableKeypad *keypad = Pick(window, QStringLiteral("可乐"));
+    ASSERT_NE(keypad, nullptr);
+    Click(keypad, QStringLiteral("超级按钮3"));
+    Click(keypad, QStringLiteral("确定"));
+    RunDeferredDeletes();
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.LastMessage(),
+              QStringLiteral("可乐库存不足剩余5\r\n请联系提供商进货\r\n张三：13800000000"));
+    EXPECT_EQ(dialogs.Messages()[0].title, QStringLiteral("库存不足"));
+    ASSERT_EQ(OpenTableKeypad::Instance(), keypad);
+    EXPECT_EQ(lines->topLevelItem(0)->text(DetailColumn::quantity), QStringLiteral("3"));
+    Click(keypad, QStringLiteral("超级按钮11"));
+    Click(keypad, QStringLiteral("超级按钮2"));
+    Click(keypad, QStringLiteral("确定"));
+    RunDeferredDeletes();
+    ASSERT_EQ(OpenTableKeypad::Instance(), nullptr);
+
+    // What the first 可乐 holds does not count against the second.
+    DoubleClickRow(goods, goods->topLevelItem(1));
+    ASSERT_NE(OpenTableKeypad::Instance(), nullptr);
+    Click(OpenTableKeypad::Instance(), QStringLiteral("超级按钮3"));
+    Click(OpenTableKeypad::Instance(), QStringLiteral("确定"));
+    RunDeferredDeletes();
+    ASSERT_EQ(lines->topLevelItemCount(), 2);
+    EXPECT_EQ(lines->topLevelItem(0)->text(DetailColumn::quantity), QStringLiteral("5"));
+    EXPECT_EQ(lines->topLevelItem(1)->text(DetailColumn::quantity), QStringLiteral("3"));
+
+    Click(window, QStringLiteral("开台结算_按钮"));
+    CheckoutWindow *checkout = CheckoutWindow::Instance();
+    ASSERT_NE(checkout, nullptr);
+    Type(checkout, QStringLiteral("收到"), QStringLiteral("100"));
+    Click(checkout, QStringLiteral("确认收款"));
+    EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("开台成功"));
+    EXPECT_EQ(Values(QStringLiteral("SELECT 数量 FROM 商品 ORDER BY 编号")), QStringLiteral("0|4"));
+    EXPECT_EQ(Values(QStringLiteral("SELECT 数量 FROM 酒水账单 ORDER BY 编号")),
+              QStringLiteral("5|3"));
 }
 
 TEST_F(KeypadTest, an_empty_quantity_gets_its_message)
@@ -115,7 +165,8 @@ struct SalesWindow
     int adds = 0;
     KeypadTarget Target()
     {
-        return {window, [this](const PickedGoods &goods, const QString &quantity) {
+        return {window, [this] { return lines; },
+                [this](const PickedGoods &goods, const QString &quantity) {
                     lines.Add(goods, quantity);
                     ++adds;
                 }};

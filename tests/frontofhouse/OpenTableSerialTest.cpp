@@ -62,6 +62,15 @@ TEST_F(OpenTableSerial, continues_from_the_bill_with_the_highest_key_not_the_gre
     EXPECT_EQ(TextOf(window, QStringLiteral("自动编号")), QStringLiteral("2024050006"));
 }
 
+// The payment refuses a serial a bill holds: after 10000 the counter passes the held ones.
+TEST_F(OpenTableSerial, proposes_a_serial_no_bill_holds_after_the_counter_went_round)
+{
+    for (const char *serial : {"2024050001", "2024050002", "20240510000"})
+        Exec(QStringLiteral("INSERT INTO 账单 (流水编号) VALUES (?)"), {QString::fromUtf8(serial)});
+    OpenTableWindow *window = OpenTable(3);
+    EXPECT_EQ(TextOf(window, QStringLiteral("自动编号")), QStringLiteral("2024050003"));
+}
+
 TEST_F(OpenTableSerial, serial_box_takes_digits_only)
 {
     OpenTableWindow *window = OpenTable(3);

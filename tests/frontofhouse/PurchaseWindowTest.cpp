@@ -331,6 +331,44 @@ TEST_F(PurchaseWindowTest, goods_without_stock_are_refused_at_the_pick)
     });
 }
 
+TEST_F(PurchaseWindowTest, keypad_counts_what_the_list_holds_and_each_goods_stock_is_lowered)
+{
+    const QString otherCola = AddGoods(QStringLiteral("可乐"), QStringLiteral("2.5"),
+                                       QStringLiteral("6"), QStringLiteral("KL"));
+    RunPurchaseWindow([&](QPointer<PurchaseWindow> purchase) {
+        Add(purchase, QStringLiteral("可乐"), QStringLiteral("5"));
+        PurchaseKeypad *keypad = Pick(purchase, QStringLiteral("可乐"));
+        ASSERT_NE(keypad, nullptr);
+        QTest::mouseClick(UnitIn<QAbstractButton>(keypad, "超级按钮4"), Qt::LeftButton);
+        QTest::mouseClick(UnitIn<QAbstractButton>(keypad, "确定"), Qt::LeftButton);
+        EXPECT_EQ(dialogs.MessageTexts(),
+                  QStringList{QStringLiteral(
+                      "可乐库存不足剩余8\r\n请联系提供商进货\r\n王五：13800000000")});
+        EXPECT_EQ(dialogs.Messages().value(0).title, QStringLiteral("库存不足"));
+        ASSERT_EQ(PurchaseKeypad::Instance(), keypad);
+        keypad->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QTreeWidget *goods = UnitIn<QTreeWidget>(purchase, "商品列表");
+        DoubleClick(goods, goods->topLevelItem(3)); // the other 可乐
+        ASSERT_NE(PurchaseKeypad::Instance(), nullptr);
+        QTest::mouseClick(UnitIn<QAbstractButton>(PurchaseKeypad::Instance(), "超级按钮4"),
+                          Qt::LeftButton);
+        QTest::mouseClick(UnitIn<QAbstractButton>(PurchaseKeypad::Instance(), "确定"),
+                          Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTreeWidget *lines = UnitIn<QTreeWidget>(purchase, "商品明细表");
+        EXPECT_EQ(Column(lines, 0), (QStringList{QStringLiteral("1"), otherCola}));
+        EXPECT_EQ(Column(lines, 3), (QStringList{QStringLiteral("5"), QStringLiteral("4")}));
+        Type(purchase, "编辑框1", QStringLiteral("100"));
+        Settle(purchase);
+    });
+
+    EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("购买成功"));
+    EXPECT_EQ(Values(QStringLiteral("SELECT 数量 FROM 商品 WHERE 商品名称 = '可乐' ORDER BY 编号")),
+              QStringLiteral("3|2"));
+}
+
 TEST_F(PurchaseWindowTest, search_and_removal_of_goods_lines)
 {
     RunPurchaseWindow([&](PurchaseWindow *purchase) {

@@ -44,7 +44,7 @@ class SaleGoodsLinesAdd : public ::testing::TestWithParam<LinesCase>
 {
 };
 
-TEST_P(SaleGoodsLinesAdd, merges_by_name_and_totals_to_the_cent)
+TEST_P(SaleGoodsLinesAdd, merges_by_goods_and_totals_to_the_cent)
 {
     SaleGoodsLines lines;
     for (const Addition &addition : GetParam().additions)
@@ -61,14 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Goods("7", "啤酒", "5", "4"), "4"}},
                   {{"7", "啤酒", "20", "4", "瓶", "4"}},
                   "20"},
-        // The second 可乐 row of the goods list has its own 编号, price, unit and stock: the
-        // line keeps the first ones and adds amount and quantity.
-        LinesCase{"the same name merges into the first line",
+        // Picked again from a refilled goods list, the goods add amount and quantity to their
+        // line, whose stock seen stays the first.
+        LinesCase{"the same goods merge into their first line",
                   {{Goods("1", "可乐", "3", "5"), "3"},
                    {Goods("2", "雪碧", "4", "9"), "1"},
-                   {Goods("3", "可乐", "2.5", "7", "罐"), "7"}},
-                  {{"1", "可乐", "26.5", "10", "瓶", "5"}, {"2", "雪碧", "4", "1", "瓶", "9"}},
-                  "30.5"},
+                   {Goods("1", "可乐", "3", "2"), "2"}},
+                  {{"1", "可乐", "15", "5", "瓶", "5"}, {"2", "雪碧", "4", "1", "瓶", "9"}},
+                  "19"},
+        // Another goods row of the same name has its own stock to lower: a line of its own.
+        LinesCase{"goods of one name and two 编号 stay two lines",
+                  {{Goods("1", "可乐", "3", "5"), "3"},
+                   {Goods("3", "可乐", "2.5", "7", "罐"), "7"},
+                   {Goods("1", "可乐", "3", "5"), "1"}},
+                  {{"1", "可乐", "12", "4", "瓶", "5"}, {"3", "可乐", "17.5", "7", "罐", "7"}},
+                  "29.5"},
         LinesCase{"a line amount is rounded to the cent",
                   {{Goods("1", "小菜", "0.35", "9"), "3"}},
                   {{"1", "小菜", "1.05", "3", "瓶", "9"}},
@@ -115,34 +122,44 @@ struct StockCase
 {
     const char *stock;
     const char *quantity;
+    const char *held; // already in the line of the same goods; nullptr: no line
     bool covered;
 };
 
 void PrintTo(const StockCase &c, std::ostream *out)
 {
-    *out << "stock " << c.stock << " quantity " << c.quantity;
+    *out << "stock " << c.stock << " quantity " << c.quantity << " held "
+         << (c.held ? c.held : "none");
 }
 
 class StockTest : public ::testing::TestWithParam<StockCase>
 {
 };
 
-TEST_P(StockTest, compares_whole_numbers)
+// Another goods row of the same name always holds 4 in the lines: it never counts.
+TEST_P(StockTest, counts_what_the_lines_hold_of_the_same_goods)
 {
-    const GoodsPickRow goods = Goods("1", "可乐", "3", GetParam().stock);
-    EXPECT_EQ(StockCoversQuantity(goods, QString::fromUtf8(GetParam().quantity)),
-              GetParam().covered);
+    const StockCase &c = GetParam();
+    SaleGoodsLines lines;
+    lines.Add(Goods("2", "可乐", "3", "9"), QStringLiteral("4"));
+    const GoodsPickRow goods = Goods("1", "可乐", "3", c.stock);
+    if (c.held)
+        lines.Add(goods, QString::fromUtf8(c.held));
+    EXPECT_EQ(lines.StockCovers(goods, QString::fromUtf8(c.quantity)), c.covered);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StockTest,
-                         ::testing::Values(StockCase{"5", "5", true}, StockCase{"5", "6", false},
-                                           StockCase{"2.5", "2", true},
-                                           StockCase{"2.5", "3", false}, StockCase{"5", "0", true},
-                                           StockCase{"-1", "0", false}, StockCase{"-1", "1", false},
-                                           StockCase{"abc", "1", false},
-                                           StockCase{"5", "007", false},
-                                           StockCase{"-1e19", "1", false},
-                                           StockCase{"1e19", "9999", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StockTest,
+    ::testing::Values(StockCase{"5", "5", nullptr, true}, StockCase{"5", "6", nullptr, false},
+                      StockCase{"2.5", "2", nullptr, true}, StockCase{"2.5", "3", nullptr, false},
+                      StockCase{"5", "0", nullptr, true}, StockCase{"-1", "0", nullptr, false},
+                      StockCase{"-1", "1", nullptr, false}, StockCase{"abc", "1", nullptr, false},
+                      StockCase{"5", "007", nullptr, false},
+                      StockCase{"-1e19", "1", nullptr, false},
+                      StockCase{"1e19", "9999", nullptr, true}, StockCase{"5", "3", "3", false},
+                      StockCase{"5", "2", "3", true}, StockCase{"5", "0", "5", true},
+                      StockCase{"5", "1", "5", false}, StockCase{"2.5", "1", "2", false},
+                      StockCase{"1e19", "9999", "9999", true}));
 
 TEST(StockTest, no_stock_is_a_whole_zero_and_both_messages_name_the_supplier)
 {
