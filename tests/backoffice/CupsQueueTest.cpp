@@ -92,8 +92,11 @@ TEST(CupsQueueFixture, killing_the_test_ends_its_scheduler)
     while (!(found = report.match(said)).hasMatch() && child.waitForReadyRead(60000))
         said += QString::fromLocal8Bit(child.readAllStandardOutput());
     if (found.captured(1) != QStringLiteral("scheduler")) {
-        child.kill();
-        child.waitForFinished(10000);
+        // Without a queue the child ends by itself and takes its folders with it.
+        if (!child.waitForFinished(30000)) {
+            child.kill();
+            child.waitForFinished(10000);
+        }
         if (found.hasMatch())
             GTEST_SKIP() << "no CUPS scheduler: " << found.captured(2).toStdString();
         FAIL() << said.toStdString();
@@ -127,11 +130,13 @@ TEST(CupsQueueChild, runs_a_queue_until_killed)
     if (qEnvironmentVariableIsEmpty(childVariable))
         GTEST_SKIP() << "runs as a child of CupsQueueFixture";
     CupsQueue queue;
-    if (queue.Name().isEmpty())
+    if (queue.Name().isEmpty()) {
         std::printf("problem %s\n", qPrintable(queue.Problem()));
-    else
-        std::printf("scheduler %lld %s %s\n", queue.SchedulerProcessId(),
-                    qPrintable(queue.SchedulerFolder()), qPrintable(CupsQueue::ClientFolder()));
+        std::fflush(stdout);
+        return;
+    }
+    std::printf("scheduler %lld %s %s\n", queue.SchedulerProcessId(),
+                qPrintable(queue.SchedulerFolder()), qPrintable(CupsQueue::ClientFolder()));
     std::fflush(stdout);
     QThread::sleep(60);
 }
