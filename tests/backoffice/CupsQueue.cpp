@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 #include <cups/cups.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -30,28 +32,70 @@ bool WriteText(const QString &path, const QString &text)
         && file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
+// This program's CUPS client configuration: HOME and the server root in a folder of its own,
+// without a server, a default printer or a destination named in the environment.
+struct ClientConfiguration
+{
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/cups-client-XXXXXX")};
+    QString home;
+    QString serverRoot;
+    QString accountHome = QFile::decodeName(qgetenv("HOME"));
+
+    ClientConfiguration()
+    {
+        if (!folder.isValid())
+            return;
+        home = folder.filePath(QStringLiteral("home"));
+        serverRoot = folder.filePath(QStringLiteral("etc"));
+        if (!QDir().mkpath(home) || !QDir().mkpath(serverRoot)) {
+            home.clear();
+            return;
+        }
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("CUPS_SERVERROOT", QFile::encodeName(serverRoot));
+        for (const char *variable : {"CUPS_SERVER", "LPDEST", "PRINTER"})
+            qunsetenv(variable);
+    }
+};
+
+ClientConfiguration &Client()
+{
+    static ClientConfiguration configuration;
+    return configuration;
+}
+
+// Before main, so that no thread of the program has asked libcups anything yet.
+[[maybe_unused]] const bool clientConfigured = (Client(), true);
+
 } // namespace
+
+QString CupsQueue::ClientFolder()
+{
+    return Client().home.isEmpty() ? QString() : Client().folder.path();
+}
+
+QString CupsQueue::AccountHome()
+{
+    return Client().accountHome;
+}
 
 CupsQueue::CupsQueue() : folder(QDir::tempPath() + QStringLiteral("/cups-XXXXXX"))
 {
-    // Where choosing a default printer writes it: the account's own file, and for root the
-    // system-wide one on CUPS versions that keep root's default there.
-    const QString cupsFolder = QDir::homePath() + QStringLiteral("/.cups");
-    if (!QFileInfo::exists(cupsFolder))
-        createdCupsFolder = cupsFolder;
-    KeepFile(cupsFolder + QStringLiteral("/lpoptions"));
-    if (geteuid() == 0)
-        KeepFile(QStringLiteral("/etc/cups/lpoptions"));
+    if (ClientFolder().isEmpty()) {
+        problem = QStringLiteral("no folder for the CUPS client configuration");
+        return;
+    }
+    // Each queue starts without a default printer, whatever the one before chose.
+    QFile::remove(Client().home + QStringLiteral("/.cups/lpoptions"));
+    QFile::remove(Client().serverRoot + QStringLiteral("/lpoptions"));
 
     if (!StartScheduler())
         return;
 
     // This process's CUPS calls (the printer list, the default printer) and the programs it
     // starts go to the scheduler of this test alone.
-    previousServer = qgetenv("CUPS_SERVER");
-    hadPreviousServer = qEnvironmentVariableIsSet("CUPS_SERVER");
-    qputenv("CUPS_SERVER", socketPath.toLocal8Bit());
-    cupsSetServer(socketPath.toLocal8Bit().constData());
+    qputenv("CUPS_SERVER", QFile::encodeName(socketPath));
+    cupsSetServer(QFile::encodeName(socketPath).constData());
     serverSet = true;
 
     const QString queue = QStringLiteral("buffet_test_%1").arg(QCoreApplication::applicationPid());
@@ -70,10 +114,7 @@ CupsQueue::CupsQueue() : folder(QDir::tempPath() + QStringLiteral("/cups-XXXXXX"
 CupsQueue::~CupsQueue()
 {
     if (serverSet) {
-        if (hadPreviousServer)
-            qputenv("CUPS_SERVER", previousServer);
-        else
-            qunsetenv("CUPS_SERVER");
+        qunsetenv("CUPS_SERVER");
         cupsSetServer(nullptr);
     }
     if (scheduler.state() != QProcess::NotRunning) {
@@ -83,37 +124,6 @@ CupsQueue::~CupsQueue()
             scheduler.waitForFinished(5000);
         }
     }
-    RestoreFiles();
-}
-
-void CupsQueue::KeepFile(const QString &path)
-{
-    KeptFile kept;
-    kept.path = path;
-    QFile file(path);
-    kept.existed = file.exists();
-    if (kept.existed && file.open(QIODevice::ReadOnly))
-        kept.content = file.readAll();
-    keptFiles.push_back(kept);
-}
-
-void CupsQueue::RestoreFiles()
-{
-    for (const KeptFile &kept : keptFiles) {
-        QFile file(kept.path);
-        if (!kept.existed) {
-            file.remove();
-            continue;
-        }
-        if (file.open(QIODevice::ReadOnly) && file.readAll() == kept.content)
-            continue;
-        file.close();
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(kept.content);
-    }
-    // A folder CUPS made for the file goes again when nothing else is in it.
-    if (!createdCupsFolder.isEmpty())
-        QDir().rmdir(createdCupsFolder);
 }
 
 bool CupsQueue::StartScheduler()
@@ -167,8 +177,14 @@ bool CupsQueue::StartScheduler()
         return false;
     }
 
-    // In the foreground, so that it is this fixture's child and ends with it.
+    // In the foreground, so that it is this fixture's child; the kernel ends it when the
+    // thread that starts it ends, also when the test is killed. A parent gone before the
+    // request took effect ends it at once.
     scheduler.setProcessChannelMode(QProcess::MergedChannels);
+    scheduler.setChildProcessModifier([parent = ::getpid()] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
+            ::_exit(1);
+    });
     scheduler.start(
         cupsd,
         {QStringLiteral("-f"), QStringLiteral("-c"), daemonPath, QStringLiteral("-s"), filesPath});

@@ -1,18 +1,21 @@
 #pragma once
 
-#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
-#include <vector>
 
 // A print queue for one test on a CUPS scheduler of the test's own: cupsd runs from a
 // temporary folder (its configuration, spool, logs and socket, file devices allowed there),
 // this process and the programs it starts talk to that scheduler only, and the queue prints
-// into /dev/null. The machine's printing is left as it was: nothing in /etc/cups is written,
-// the machine's scheduler is never asked, and the file in which choosing a default printer
-// writes it for this account (~/.cups/lpoptions; /etc/cups/lpoptions for root where CUPS
-// keeps root's there) is put back byte for byte, or removed when it was not there.
+// into /dev/null.
+//
+// The machine's printing and the account's are left alone, even by a test killed midway:
+// - this test program runs with a CUPS client configuration of its own, set up before main
+//   (libcups reads it once per thread, at its first call): HOME and CUPS_SERVERROOT point into
+//   a temporary folder, so a default printer chosen is written there (~/.cups/lpoptions, or
+//   for root the server root's lpoptions), never in the account's or /etc/cups;
+// - cupsd is told to end when the thread that started it ends (PR_SET_PDEATHSIG): a killed
+//   test leaves no scheduler behind, only its temporary folder.
 class CupsQueue
 {
 public:
@@ -25,27 +28,23 @@ public:
     QString Name() const { return name; }
     QString Problem() const { return problem; }
 
+    // The folder that holds this program's CUPS client configuration (HOME and the server
+    // root) for as long as it runs.
+    static QString ClientFolder();
+    // HOME as the program was started with.
+    static QString AccountHome();
+    // The scheduler's own folder and process.
+    QString SchedulerFolder() const { return folder.path(); }
+    qint64 SchedulerProcessId() const { return scheduler.processId(); }
+
 private:
     bool StartScheduler();
     bool SchedulerAnswers() const;
-    void KeepFile(const QString &path);
-    void RestoreFiles();
-
-    struct KeptFile
-    {
-        QString path;
-        bool existed = false;
-        QByteArray content;
-    };
 
     QTemporaryDir folder;
     QProcess scheduler;
     QString socketPath;
-    QByteArray previousServer;
-    bool hadPreviousServer = false;
     bool serverSet = false;
-    std::vector<KeptFile> keptFiles;
-    QString createdCupsFolder;
     QString name;
     QString problem;
 };

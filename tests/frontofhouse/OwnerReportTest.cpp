@@ -107,9 +107,11 @@ protected:
     }
 
     LocalSmtpServer &StartServer(LocalSmtpServer::Mode mode = LocalSmtpServer::Mode::StartTls,
-                                 int holdSeconds = 0)
+                                 int holdSeconds = 0,
+                                 LocalSmtpServer::Certificate certificate
+                                 = LocalSmtpServer::Certificate::Trusted)
     {
-        server = std::make_unique<LocalSmtpServer>(mode, holdSeconds);
+        server = std::make_unique<LocalSmtpServer>(mode, holdSeconds, certificate);
         EXPECT_TRUE(server->IsRunning());
         server->Install();
         return *server;
@@ -230,6 +232,7 @@ TEST_F(OwnerReport, a_refused_connection_is_told_on_the_timer_path_only)
         QString provider;
         QString port;
         QString password;
+        LocalSmtpServer::Certificate certificate = LocalSmtpServer::Certificate::Trusted;
     };
     const Case cases[] = {
         {"refused login", LocalSmtpServer::Mode::StartTls, "testmail", "25", "wrong"},
@@ -238,10 +241,14 @@ TEST_F(OwnerReport, a_refused_connection_is_told_on_the_timer_path_only)
          LocalSmtpServer::password},
         {"provider no host name", LocalSmtpServer::Mode::StartTls, "testmail.com/x", "25",
          LocalSmtpServer::password},
+        {"untrusted certificate", LocalSmtpServer::Mode::StartTls, "testmail", "25",
+         LocalSmtpServer::password, LocalSmtpServer::Certificate::Untrusted},
+        {"certificate of another host", LocalSmtpServer::Mode::StartTls, "testmail", "25",
+         LocalSmtpServer::password, LocalSmtpServer::Certificate::OtherHost},
     };
     for (const Case &c : cases) {
         for (const bool atExit : {false, true}) {
-            LocalSmtpServer &smtp = StartServer(c.mode);
+            LocalSmtpServer &smtp = StartServer(c.mode, 0, c.certificate);
             currentSettings.mailProviderName = c.provider;
             currentSettings.mailServerPort = c.port;
             currentSettings.mailPassword = c.password;
@@ -265,7 +272,9 @@ TEST_F(OwnerReport, a_refused_connection_is_told_on_the_timer_path_only)
             // Without TLS the password never left: no login was even tried.
             for (const QJsonObject &login : smtp.Logins())
                 EXPECT_TRUE(login["tls"].toBool()) << c.name;
-            if (c.mode == LocalSmtpServer::Mode::Plain) {
+            // Nor did it reach a server whose certificate fails the checks.
+            if (c.mode == LocalSmtpServer::Mode::Plain
+                || c.certificate != LocalSmtpServer::Certificate::Trusted) {
                 EXPECT_TRUE(smtp.Logins().isEmpty()) << c.name;
             }
             // A refused login is seen at the connect, before anything is sent.

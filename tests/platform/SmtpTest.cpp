@@ -165,6 +165,46 @@ TEST(SmtpClient, refuses_what_it_cannot_use_without_any_connection)
     EXPECT_TRUE(client.AddAttachment("x", QStringLiteral("报表.htm")));
 }
 
+// The server's certificate is checked before the login, with STARTTLS and with TLS from the
+// start: one that no trusted authority signed, or a trusted one made out to another host, ends
+// the connection before the password has left (the server records no login); the trusted one
+// for the right host lets the same login through.
+TEST(SmtpClient, a_certificate_not_trusted_or_for_another_host_is_refused_before_the_login)
+{
+    using Certificate = LocalSmtpServer::Certificate;
+    const struct
+    {
+        const char *name;
+        Certificate certificate;
+        const char *reason; // part of libcurl's reason in the log; nullptr: connected
+    } cases[] = {
+        {"trusted", Certificate::Trusted, nullptr},
+        {"untrusted", Certificate::Untrusted, "certificate problem"},
+        {"another host", Certificate::OtherHost, "host name"},
+    };
+    for (const LocalSmtpServer::Mode mode :
+         {LocalSmtpServer::Mode::StartTls, LocalSmtpServer::Mode::Implicit}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name)
+                         + (mode == LocalSmtpServer::Mode::Implicit ? " on 465" : " on 25"));
+            LocalSmtpServer server(mode, 0, c.certificate);
+            ASSERT_TRUE(server.IsRunning());
+            server.Install();
+            SmtpClient client;
+            StandardErrorCapture log;
+            const bool connected = client.Connect(
+                LocalSmtpServer::hostName, mode == LocalSmtpServer::Mode::Implicit ? 465 : 25,
+                LocalSmtpServer::login, LocalSmtpServer::password);
+            EXPECT_EQ(connected, c.reason == nullptr) << log.Text().toStdString();
+            EXPECT_EQ(server.Logins().size(), c.reason ? 0 : 1);
+            if (c.reason) {
+                EXPECT_TRUE(log.Text().contains(QString::fromLatin1(c.reason)))
+                    << log.Text().toStdString();
+            }
+        }
+    }
+}
+
 // A stop asked from another thread ends a connect to a server that never answers and a send
 // that the server holds for a minute, by the stop (libcurl's callback abort), neither by a
 // time-out nor by the server's answer.

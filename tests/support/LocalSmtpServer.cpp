@@ -8,15 +8,15 @@
 
 namespace {
 
-// A self-signed certificate for the server's host name, made once per test program.
-struct Certificate
+// A self-signed certificate with a key of its own for a host name, made once per test program.
+struct SelfSignedCertificate
 {
     QTemporaryDir dir;
     QString certificate;
     QString key;
     bool ok = false;
 
-    Certificate()
+    explicit SelfSignedCertificate(const QString &host)
     {
         certificate = dir.filePath(QStringLiteral("cert.pem"));
         key = dir.filePath(QStringLiteral("key.pem"));
@@ -27,18 +27,25 @@ struct Certificate
                        QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=") + LocalSmtpServer::hostName,
-                       QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=DNS:") + LocalSmtpServer::hostName,
-                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate});
+                       QStringLiteral("/CN=") + host, QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=DNS:") + host, QStringLiteral("-keyout"), key,
+                       QStringLiteral("-out"), certificate});
         ok = openssl.waitForFinished(30000) && openssl.exitCode() == 0;
     }
 };
 
-const Certificate &TestCertificate()
+const SelfSignedCertificate &CertificateOf(LocalSmtpServer::Certificate kind)
 {
-    static Certificate certificate;
-    return certificate;
+    static SelfSignedCertificate trusted(LocalSmtpServer::hostName);
+    if (kind == LocalSmtpServer::Certificate::Untrusted) {
+        static SelfSignedCertificate untrusted(LocalSmtpServer::hostName);
+        return untrusted;
+    }
+    if (kind == LocalSmtpServer::Certificate::OtherHost) {
+        static SelfSignedCertificate otherHost(QStringLiteral("mail.elsewhere.com"));
+        return otherHost;
+    }
+    return trusted;
 }
 
 QVector<QJsonObject> ReadJsonLines(const QString &path)
@@ -57,11 +64,15 @@ QVector<QJsonObject> ReadJsonLines(const QString &path)
 
 } // namespace
 
-LocalSmtpServer::LocalSmtpServer(Mode mode, int holdSeconds)
+LocalSmtpServer::LocalSmtpServer(Mode mode, int holdSeconds, Certificate shown)
 {
-    const Certificate &certificate = TestCertificate();
-    if (!certificate.ok)
+    const SelfSignedCertificate &certificate = CertificateOf(shown);
+    // The client trusts the certificate made out to another host, never the untrusted one.
+    const SelfSignedCertificate &trusted
+        = CertificateOf(shown == Certificate::Untrusted ? Certificate::Trusted : shown);
+    if (!certificate.ok || !trusted.ok)
         return;
+    trustedCertificate = trusted.certificate;
     const QString modeName = mode == Mode::StartTls ? QStringLiteral("starttls")
         : mode == Mode::Plain                       ? QStringLiteral("plain")
         : mode == Mode::Silent                      ? QStringLiteral("silent")
@@ -100,7 +111,7 @@ void LocalSmtpServer::Install() const
 {
     SmtpTransport transport;
     transport.connectTo = {hostName + QStringLiteral("::127.0.0.1:") + QString::number(port)};
-    transport.caFile = TestCertificate().certificate;
+    transport.caFile = trustedCertificate;
     transport.connectTimeoutMs = 5000;
     transport.totalTimeoutMs = 20000;
     SetSmtpTransport(transport);

@@ -12,16 +12,22 @@
 // hold each message for some seconds before it answers the data. Install() points the mail
 // client at it: connect-to maps the host (any port) to the server, and the certificate is the
 // one trusted.
+//
+// For the client's checks of the server, it can show instead a certificate for the right host
+// that the client does not trust (Untrusted), or a trusted one made out to another host
+// (OtherHost).
 class LocalSmtpServer
 {
 public:
     enum class Mode { StartTls, Plain, Implicit, Silent };
+    enum class Certificate { Trusted, Untrusted, OtherHost };
 
     static inline const QString hostName = QStringLiteral("smtp.testmail.com");
     static inline const QString login = QStringLiteral("boss@testmail.com");
     static inline const QString password = QStringLiteral("mail-secret-123");
 
-    explicit LocalSmtpServer(Mode mode = Mode::StartTls, int holdSeconds = 0);
+    explicit LocalSmtpServer(Mode mode = Mode::StartTls, int holdSeconds = 0,
+                             Certificate certificate = Certificate::Trusted);
     ~LocalSmtpServer();
     LocalSmtpServer(const LocalSmtpServer &) = delete;
     LocalSmtpServer &operator=(const LocalSmtpServer &) = delete;
@@ -47,5 +53,6 @@ public:
 private:
     QTemporaryDir dir;
     QProcess process;
+    QString trustedCertificate;
     int port = 0;
 };
