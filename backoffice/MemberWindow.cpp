@@ -51,7 +51,9 @@ MemberWindow::MemberWindow(QWidget *parent)
     ui->日期框_生日->setMinimumDate(noBirthday);
     ui->日期框_生日->setSpecialValueText(QStringLiteral(" "));
     ui->编辑框_卡号->installEventFilter(this);
-    memberList = new MemberListModel(sharedDatabase.数据库连接1, this);
+    // Every read and write of the window goes through OpenGeneralConnection: the card change
+    // closes the general connection while this window stays open.
+    memberList = new MemberListModel(OpenGeneralConnection, this);
     ui->超级列表框1->setModel(memberList);
     connect(ui->会员查询_按钮, &QPushButton::clicked, this, &MemberWindow::SearchMemberByCard);
     connect(ui->按钮1, &QPushButton::clicked, this, &MemberWindow::IssueMemberCard);
@@ -105,7 +107,7 @@ void MemberWindow::MemberWindowCreated()
     if (!ConnectSharedDatabase())
         ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
     ui->组合框_性别->setCurrentIndex(0);
-    const qint64 count = CountMembers(sharedDatabase.数据库连接1);
+    const qint64 count = CountMembers(OpenGeneralConnection());
     ui->编辑框_注册时间->setText(DateText(CurrentDateTime().date()));
     ui->标签14->setText(QStringLiteral("会员总数：") + QString::number(qMax<qint64>(count, 0)));
     FillMemberList();
@@ -131,7 +133,7 @@ void MemberWindow::MemberListRowSelected()
 void MemberWindow::ShowMemberById(qint64 id)
 {
     // A member deleted meanwhile leaves the fields as they are.
-    if (const std::optional<MemberRow> member = ReadMemberById(sharedDatabase.数据库连接1, id))
+    if (const std::optional<MemberRow> member = ReadMemberById(OpenGeneralConnection(), id))
         ShowMember(*member);
 }
 
@@ -173,7 +175,7 @@ MemberDetails MemberWindow::DetailsOfFields() const
 void MemberWindow::SearchMemberByCard()
 {
     const QVector<MemberRow> found
-        = FindMembersByCard(sharedDatabase.数据库连接1, ui->编辑框1->text());
+        = FindMembersByCard(OpenGeneralConnection(), ui->编辑框1->text());
     if (!found.isEmpty()) {
         FillMemberList(found);
         return;
@@ -191,7 +193,7 @@ void MemberWindow::CardBoxSelectAll()
 void MemberWindow::CardBoxLeft()
 {
     const QVector<MemberRow> found
-        = FindMembersByCard(sharedDatabase.数据库连接1, ui->编辑框_卡号->text());
+        = FindMembersByCard(OpenGeneralConnection(), ui->编辑框_卡号->text());
     if (found.size() == 1)
         ShowMemberById(found.first().id);
 }
@@ -201,7 +203,7 @@ bool MemberWindow::CardBoxCharTyped(int code)
     if (code != 13)
         return false;
     const QVector<MemberRow> found
-        = FindMembersByCard(sharedDatabase.数据库连接1, ui->编辑框_卡号->text());
+        = FindMembersByCard(OpenGeneralConnection(), ui->编辑框_卡号->text());
     if (found.size() == 1) {
         ShowMemberById(found.first().id);
         return true;
@@ -226,7 +228,7 @@ bool MemberWindow::CardBoxCharTyped(int code)
 
 void MemberWindow::IssueMemberCard()
 {
-    DatabaseConnection &connection = sharedDatabase.数据库连接1;
+    DatabaseConnection &connection = OpenGeneralConnection();
     switch (
         AddMemberCard(connection, ui->编辑框_卡号->text(), DetailsOfFields(), CurrentDateTime())) {
     case IssueCardResult::EmptyCard:
@@ -247,7 +249,7 @@ void MemberWindow::IssueMemberCard()
 
 void MemberWindow::ModifyMember()
 {
-    DatabaseConnection &connection = sharedDatabase.数据库连接1;
+    DatabaseConnection &connection = OpenGeneralConnection();
     const QString card = ui->编辑框_卡号->text();
     switch (WriteMemberDetails(connection, card, shownCardNumber, DetailsOfFields())) {
     case ModifyMemberResult::EmptyCard:
@@ -281,7 +283,7 @@ void MemberWindow::CancelMemberCard()
     if (answer != MessageAnswer::Yes)
         return;
     // Whether a row was deleted is not told; the reloaded list shows it.
-    DeleteMemberByCard(sharedDatabase.数据库连接1, card);
+    DeleteMemberByCard(OpenGeneralConnection(), card);
 
     QWidget *owner = parentWidget();
     DestroyWindow(this);

@@ -111,9 +111,7 @@ void PointsRedemptionWindow::RedeemCardCharTyped(int code)
     const QVector<MemberRow> found
         = FindMembersByCard(sharedDatabase.数据库连接1, ui->编辑框1->text());
     if (found.isEmpty()) {
-        ShowMessage(QStringLiteral("没有找到该会员信息，请重新扫描会员卡！"), 0, {}, this);
-        ui->编辑框1->clear();
-        ui->编辑框1->setFocus();
+        TellCardNotFound();
         return;
     }
     const MemberRow &member = found.first();
@@ -124,6 +122,13 @@ void PointsRedemptionWindow::RedeemCardCharTyped(int code)
     ui->编辑框6->setText(NumberToText(member.spending));
     ui->编辑框7->setText(NumberToText(member.points));
     ui->编辑框8->setText(NumberToText(member.redeemed));
+}
+
+void PointsRedemptionWindow::TellCardNotFound()
+{
+    ShowMessage(QStringLiteral("没有找到该会员信息，请重新扫描会员卡！"), 0, {}, this);
+    ui->编辑框1->clear();
+    ui->编辑框1->setFocus();
 }
 
 void PointsRedemptionWindow::RedeemSearchClicked()
@@ -160,6 +165,9 @@ void PointsRedemptionWindow::ConfirmRedemption()
         return;
     case RedemptionResult::NoPrize:
         ShowMessage(QStringLiteral("请选择要兑换的奖品！"), 0, {}, this);
+        return;
+    case RedemptionResult::CardNotFound:
+        TellCardNotFound();
         return;
     case RedemptionResult::Failed:
         ShowMessage(QStringLiteral("奖品发放失败！可能数据库错误！"), 0, {}, this);

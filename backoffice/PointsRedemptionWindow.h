@@ -32,6 +32,8 @@ protected:
 
 private:
     std::optional<qint64> ChosenPrizeId() const;
+    // The card box is emptied and focused for the next scan.
+    void TellCardNotFound();
 
     std::unique_ptr<Ui::PointsRedemptionWindow> ui;
 };

@@ -16,6 +16,14 @@ bool ConnectSharedDatabase()
     return connected;
 }
 
+DatabaseConnection &OpenGeneralConnection()
+{
+    DatabaseConnection &general = sharedDatabase.数据库连接1;
+    if (!general.IsOpen())
+        general.Connect(DatabaseFilePath(), configuration.databasePassword);
+    return general;
+}
+
 void LoadCurrentSettings()
 {
     // The reads are not checked. When the table cannot be opened every member is the empty

@@ -17,5 +17,10 @@ extern SharedDatabase sharedDatabase;
 // ("数据库连接失败") when it did not.
 bool ConnectSharedDatabase();
 
+// 数据库连接1, opened again first when it is closed. The card change and the member window's exit
+// close it while a modeless window may stay open and read on; a failed open is logged, and the
+// statements then fail as on a closed connection.
+DatabaseConnection &OpenGeneralConnection();
+
 // Reads 设置 on 数据库连接1 and fills currentSettings from its first row.
 void LoadCurrentSettings();

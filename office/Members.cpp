@@ -114,6 +114,11 @@ QVector<MemberRow> FindMembersByCard(DatabaseConnection &connection, const QStri
     return ReadMembers(connection, CardNumberCondition(), {card});
 }
 
+QVector<MemberRow> FindMembersByCard(DatabaseConnection &connection, const QString &card, bool &ok)
+{
+    return ReadMembers(connection, CardNumberCondition(), {card}, &ok);
+}
+
 std::optional<MemberRow> ReadMemberById(DatabaseConnection &connection, qint64 id)
 {
     const QVector<MemberRow> rows = ReadMembers(connection, QStringLiteral("id = ?"), {id});

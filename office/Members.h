@@ -61,6 +61,8 @@ qint64 CountMembers(DatabaseConnection &connection);
 
 // The members that have the card number, in key order.
 QVector<MemberRow> FindMembersByCard(DatabaseConnection &connection, const QString &card);
+// The same; ok tells whether 会员 could be read.
+QVector<MemberRow> FindMembersByCard(DatabaseConnection &connection, const QString &card, bool &ok);
 
 std::optional<MemberRow> ReadMemberById(DatabaseConnection &connection, qint64 id);
 

@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -20,8 +21,8 @@ QString DatePart(const std::optional<QDateTime> &moment)
 
 } // namespace
 
-MemberListModel::MemberListModel(DatabaseConnection &connection, QObject *parent)
-    : QAbstractTableModel(parent), connection(connection)
+MemberListModel::MemberListModel(ConnectionSource connection, QObject *parent)
+    : QAbstractTableModel(parent), connection(std::move(connection))
 { }
 
 void MemberListModel::ShowAllMembers()
@@ -114,7 +115,7 @@ void MemberListModel::fetchMore(const QModelIndex &parent)
         return;
     bool read = false;
     const qint64 lastId = rows.isEmpty() ? std::numeric_limits<qint64>::min() : rows.last().id;
-    const QVector<MemberRow> page = ReadMembersAfter(connection, lastId, pageSize, read);
+    const QVector<MemberRow> page = ReadMembersAfter(connection(), lastId, pageSize, read);
     if (!read)
         return; // asked for again at the next scroll
     morePages = page.size() == pageSize;

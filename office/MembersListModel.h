@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QVector>
+#include <functional>
 
 class DatabaseConnection;
 
@@ -13,14 +14,17 @@ class DatabaseConnection;
 //
 // All members are read a page at a time, as the view asks for more rows (canFetchMore /
 // fetchMore), so that a list of tens of thousands opens at once and holds only the rows that
-// were shown. A page that cannot be read is asked for again at the next scroll.
+// were shown. A page that cannot be read is asked for again at the next scroll. The unit to read
+// on is asked for at every page, so that one another window closed meanwhile is opened again.
 class MemberListModel : public QAbstractTableModel
 {
 public:
     static constexpr int idRole = Qt::UserRole;
     static constexpr int pageSize = 200;
 
-    MemberListModel(DatabaseConnection &connection, QObject *parent = nullptr);
+    using ConnectionSource = std::function<DatabaseConnection &()>;
+
+    explicit MemberListModel(ConnectionSource connection, QObject *parent = nullptr);
 
     // Every member in key order: the first page at once, the others as the view asks.
     void ShowAllMembers();
@@ -36,7 +40,7 @@ public:
     void fetchMore(const QModelIndex &parent) override;
 
 private:
-    DatabaseConnection &connection;
+    ConnectionSource connection;
     QVector<MemberRow> rows;
     bool morePages = false;
 };

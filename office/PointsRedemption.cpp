@@ -60,10 +60,13 @@ RedemptionResult RedeemPoints(DatabaseConnection &connection, const RedemptionRe
         qCWarning(lcOffice) << "redemption: no transaction:" << connection.LastError();
         return RedemptionResult::Failed;
     }
-    const QVector<MemberRow> members = FindMembersByCard(connection, request.cardNumber);
+    bool lookedUp = false;
+    const QVector<MemberRow> members = FindMembersByCard(connection, request.cardNumber, lookedUp);
+    if (!lookedUp)
+        return RedemptionResult::Failed;
     if (members.isEmpty()) {
         qCWarning(lcOffice) << "redemption: no member has the card";
-        return RedemptionResult::Failed;
+        return RedemptionResult::CardNotFound;
     }
     const MemberRow &member = members.first();
     // The shown fields may belong to another card than the one in the box now.

@@ -32,7 +32,8 @@ enum class RedemptionResult {
     PointsNotPositive,
     QuantityInvalid,
     NoPrize,
-    Failed, // also: no member has the card, or the prize is gone
+    CardNotFound, // no member has the card in the box
+    Failed, // also: the prize is gone
 };
 
 // Checks in the order of the result values: the points against what the window shows first,

@@ -4,8 +4,11 @@
 #include "support/TempRunFolder.h"
 #include "support/YearOfTradeFile.h"
 
+#include "backoffice/CardChangeWindow.h"
 #include "backoffice/MemberWindow.h"
 #include "data/Configuration.h"
+#include "data/SharedDatabase.h"
+#include "office/MembersListModel.h"
 #include "platform/Clock.h"
 #include "platform/Windows.h"
 
@@ -134,6 +137,56 @@ TEST_F(MemberWindowYearTest, finds_members_by_card_in_the_search_and_the_card_bo
     EXPECT_EQ(dialogs.MessageTexts(), QStringList({"没有找到该会员信息，请重新扫描会员卡！"}));
     EXPECT_EQ(Rows()->rowCount(), 1);
     EXPECT_EQ(Shown(0), Stored(card));
+}
+
+// The card change closes the general connection on both of its buttons while this window stays
+// open: the list still reads on to its last row and the look-ups still find their members.
+TEST_F(MemberWindowYearTest, reads_and_finds_on_after_a_card_change_closed_the_connection)
+{
+    dialogs.QueueModal([](QDialog *dialog) {
+        dialog->findChild<QPushButton *>(QStringLiteral("按钮3"))->click();
+        return int(QDialog::Rejected);
+    });
+    RunCardChangeWindow(owner.get());
+    EXPECT_FALSE(sharedDatabase.数据库连接1.IsOpen());
+
+    // Scrolled down page after page, as far as the last row.
+    for (int page = 0; page <= memberCount / MemberListModel::pageSize; ++page) {
+        list->scrollToBottom();
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(Rows()->rowCount(), memberCount);
+    EXPECT_FALSE(Rows()->canFetchMore({}));
+    EXPECT_EQ(Shown(memberCount - 1), Stored(YearOfTradeCard(memberCount)));
+    list->setCurrentIndex(Rows()->index(memberCount - 1, 1));
+    const auto details = [this]() -> QString {
+        return Box("编辑框_卡号")->text() + QLatin1Char(' ') + Box("编辑框_姓名")->text()
+            + QLatin1Char(' ') + Box("编辑框_手机")->text();
+    };
+    EXPECT_EQ(details(), Stored(YearOfTradeCard(memberCount)));
+
+    const QString nearTheEnd = YearOfTradeCard(memberCount - 2);
+    Box("编辑框1")->setText(nearTheEnd);
+    window->findChild<QPushButton *>(QStringLiteral("会员查询_按钮"))->click();
+    ASSERT_EQ(Rows()->rowCount(), 1);
+    EXPECT_EQ(Shown(0), Stored(nearTheEnd));
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+
+    // A change closes it too; the member is found by the new number at once.
+    const QString newCard = QStringLiteral("NEW-0001");
+    dialogs.QueueModal([&](QDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("编辑框1"))->setText(nearTheEnd);
+        dialog->findChild<QLineEdit *>(QStringLiteral("编辑框2"))->setText(newCard);
+        dialog->findChild<QPushButton *>(QStringLiteral("按钮2"))->click();
+        return int(QDialog::Rejected);
+    });
+    RunCardChangeWindow(owner.get());
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList({"换卡成功！请用新卡消费！"}));
+    EXPECT_FALSE(sharedDatabase.数据库连接1.IsOpen());
+    Box("编辑框_卡号")->setText(newCard);
+    QTest::keyClick(Box("编辑框_卡号"), Qt::Key_Return);
+    EXPECT_EQ(details(), Stored(newCard));
+    EXPECT_FALSE(Box("编辑框_姓名")->text().isEmpty());
 }
 
 } // namespace

@@ -141,11 +141,12 @@ TEST_F(PointsRedemptionWindowTest, tells_each_refusal_and_writes_nothing)
         Click(window, "确定兑换_按钮");
         EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("兑换数量必须是大于0的整数！"));
 
-        // A card typed without Enter that nobody has.
+        // A card typed without Enter that nobody has is told as the look-up tells it.
         Box(window, "编辑框10")->setText(QStringLiteral("1"));
         Box(window, "编辑框1")->setText(QStringLiteral("7777"));
         Click(window, "确定兑换_按钮");
-        EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("奖品发放失败！可能数据库错误！"));
+        EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("没有找到该会员信息，请重新扫描会员卡！"));
+        EXPECT_TRUE(Box(window, "编辑框1")->text().isEmpty());
         EXPECT_EQ(State(), QStringLiteral("40|2|0"));
     });
 }

@@ -126,7 +126,7 @@ TEST_F(PointsRedemption, checks_in_order_and_writes_nothing_when_refused)
         {"no prize", [](RedemptionRequest &r) { r.prizeId.reset(); }, RedemptionResult::NoPrize},
         {"prize gone", [](RedemptionRequest &r) { *r.prizeId += 100; }, RedemptionResult::Failed},
         {"unknown card", [](RedemptionRequest &r) { r.cardNumber = QStringLiteral("9999"); },
-         RedemptionResult::Failed},
+         RedemptionResult::CardNotFound},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,6 +156,15 @@ TEST_F(PointsRedemption, a_failed_record_leaves_member_and_prize_unchanged)
                         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
     EXPECT_EQ(RedeemPoints(db, SixtyForThree()), RedemptionResult::Failed);
     EXPECT_EQ(State(), QStringLiteral("40|0|0"));
+}
+
+TEST_F(PointsRedemption, an_unreadable_member_table_is_a_failure_not_an_unknown_card)
+{
+    Exec(QStringLiteral("ALTER TABLE 会员 RENAME TO 会员_旧"));
+    EXPECT_EQ(RedeemPoints(db, SixtyForThree()), RedemptionResult::Failed);
+    EXPECT_EQ(Values(QStringLiteral("SELECT 发出数量 FROM 奖品")) + QLatin1Char('|')
+                  + Values(QStringLiteral("SELECT COUNT(*) FROM 兑奖记录")),
+              QStringLiteral("0|0"));
 }
 
 TEST_F(PointsRedemption, the_points_box_follows_the_quantity)
