@@ -23,8 +23,7 @@ namespace {
 
 using NameTest = std::function<bool(const QString &)>;
 
-// The files of the run folder written whole under a temporary name: the INI files by both
-// writers, the reports by WritePrivateFile only.
+// The INI files of the run folder; each may be written by WritePrivateFile or by QSaveFile.
 const char16_t *const iniFiles[] = {u"setup.ini", u"Configuration.ini", u"Config.ini"};
 
 QString SystemError(int error)
@@ -32,28 +31,28 @@ QString SystemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Whether the name is the text before followed by six characters that six takes.
+bool IsNameWithSuffix(const QString &name, const QString &before, const QRegularExpression &six)
+{
+    return name.size() == before.size() + 6 && name.startsWith(before)
+        && six.match(QStringView(name).sliced(before.size())).hasMatch();
+}
+
 // mkostemp's six characters.
 bool IsMkostempName(const QString &name, const QString &before)
 {
     static const QRegularExpression six(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    return name.size() == before.size() + 6 && name.startsWith(before)
-        && six.match(QStringView(name).sliced(before.size())).hasMatch();
+    return IsNameWithSuffix(name, before, six);
 }
 
 // QSaveFile's: the target, a dot and six letters drawn from both cases. A suffix in one case
 // only (setup.ini.backup) is more likely a copy the owner made, and is kept: one left-over in
 // thirty-two stays, a person's copy never goes.
-bool IsSaveFileName(const QString &name, const QString &target)
-{
-    static const QRegularExpression six(QStringLiteral("^(?=.*[a-z])(?=.*[A-Z])[A-Za-z]{6}$"));
-    const QString before = target + u'.';
-    return name.size() == before.size() + 6 && name.startsWith(before)
-        && six.match(QStringView(name).sliced(before.size())).hasMatch();
-}
-
 bool IsIniLeftover(const QString &name, const QString &ini)
 {
-    return IsMkostempName(name, ini + QStringLiteral(".new.")) || IsSaveFileName(name, ini);
+    static const QRegularExpression six(QStringLiteral("^(?=.*[a-z])(?=.*[A-Z])[A-Za-z]{6}$"));
+    return IsMkostempName(name, ini + QStringLiteral(".new."))
+        || IsNameWithSuffix(name, ini + u'.', six);
 }
 
 QStringList NamesIn(DIR *dir)

@@ -7,10 +7,10 @@
 // back-up's or a restore's is as large as the database.
 //
 // Removes them by their exact names, each in the folder its writer uses:
-//   the run folder   setup.ini, Configuration.ini, Config.ini, 账单.htm and temp.htm, each
-//                    followed by ".new." and six letters or digits (written by WritePrivateFile);
-//                    the INI files, and update/Version.ini, followed by "." and six letters
-//                    of both cases (written by QSaveFile)
+//   the run folder   账单.htm and temp.htm followed by ".new." and six letters or digits
+//                    (written by WritePrivateFile); setup.ini, Configuration.ini, Config.ini
+//                    and update/Version.ini followed by the same, or by "." and six letters of
+//                    both cases (written by QSaveFile)
 //   the database's   the database file's name followed by ".restoring" (and that file's
 //   folder           "-journal", "-wal" or "-shm"), the restore's copy
 //   Table            ".backup-" and six letters or digits, a back-up's or an initialisation's
