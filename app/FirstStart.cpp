@@ -5,10 +5,12 @@
 #include "data/Configuration.h"
 #include "data/NewDatabase.h"
 #include "frontofhouse/LoginWindow.h"
+#include "office/LeftoverFiles.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PrivateFile.h"
+#include "platform/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,13 @@ bool PrepareRunFolder()
         ShowMessage(setup.refusal, MessageStyle::Error);
         return false;
     }
+    // Before anything is written: what writes cut short by a kill or a power cut left under
+    // temporary names (setup.ini names the database's folder). Only with the guard held, so
+    // that no other instance is writing them.
+    if (HoldsSingleInstanceGuard(LoginWindow::InstanceEventName()))
+        RemoveLeftoverFiles();
+    else
+        qCWarning(lcApp) << "no single-instance guard: left-over files are not removed";
 
     const QString databasePath = DatabaseFilePath();
     const bool databaseExists = QFileInfo::exists(databasePath);

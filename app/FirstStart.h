@@ -1,11 +1,12 @@
 #pragma once
 
 // Readies the run folder before the sign-in window opens; the single-instance guard is held
-// already. Reads setup.ini (writing it at a first start) and, on a genuine first start only,
-// builds the database: when this start wrote a new setup.ini, or when a first start that was
-// cut short left its mark. A missing database is never replaced otherwise: the sign-in window
-// then reports "数据库连接失败". The database file, its journal, its folder and
-// Configuration.ini are made readable by their owner only.
+// already. Reads setup.ini (writing it at a first start), removes the files that writes cut
+// short left under temporary names (office/LeftoverFiles.h; only while this process holds the
+// guard) and, on a genuine first start only, builds the database: when this start wrote a new
+// setup.ini, or when a first start that was cut short left its mark. A missing database is never
+// replaced otherwise: the sign-in window then reports "数据库连接失败". The database file, its
+// journal, its folder and Configuration.ini are made readable by their owner only.
 //
 // Returns false when the start must end: setup.ini cannot be used as it stands (the reason has
 // been shown to the user).

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 
 namespace Ui {
 class MainWindow;
@@ -52,8 +53,8 @@ public:
     AdBanner *Banner() const { return adBanner; }
     // The text of a status bar part, numbered from 0.
     QString StatusText(int part) const;
-    // Whether a restore's copy and check are under way.
-    bool RestoreRunning() const { return restoreRunning; }
+    // Whether a back-up's copy or a restore's copy and check are under way.
+    bool DatabaseFileWorkRunning() const { return fileWorkRunning; }
 
     // The monitoring timer: stopped until the user's floor is shown, then every second.
     QTimer 监视时钟;
@@ -216,7 +217,12 @@ private:
     // send or its message is under way.
     QDateTime lastOwnerReportSecond;
     bool ownerReportRunning = false;
-    // A restore under way and the dialog that shows it.
-    bool restoreRunning = false;
-    QProgressDialog *restoreProgress = nullptr;
+    // The back-up's and the restore's file work: one at a time, off the UI thread, shown by a
+    // busy dialog that closes the program to input meanwhile.
+    void BeginFileWork(const QString &text, const QString &title);
+    void EndFileWork();
+    // Stops the timers whose work opens the database file; gives what restarts those that ran.
+    std::function<void()> PauseDatabaseTimers();
+    bool fileWorkRunning = false;
+    QProgressDialog *fileWorkProgress = nullptr;
 };

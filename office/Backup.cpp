@@ -37,7 +37,7 @@ BackupResult BackupDatabaseFile()
 }
 
 BackupResult BackupFileInto(const QString &databaseFile, const QString &folder,
-                            const QDateTime &moment)
+                            const QDateTime &moment, const std::stop_token &stop)
 {
     BackupResult result;
     FileError error;
@@ -55,7 +55,7 @@ BackupResult BackupFileInto(const QString &databaseFile, const QString &folder,
     if (!copy.IsOpen())
         return Failed(result, error);
     qint64 copied = 0;
-    if (!CopyBytes(source.Get(), copy.Get(), -1, copied, {}, temporary, error)
+    if (!CopyBytes(source.Get(), copy.Get(), -1, copied, stop, temporary, error)
         || !FlushAndClose(copy, temporary, error)) {
         ::unlink(QFile::encodeName(temporary).constData());
         return Failed(result, error);

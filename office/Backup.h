@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <stop_token>
+
 // Back-up copies of the live database file, kept in the folder Table of the run folder.
 
 struct BackupResult
@@ -29,6 +31,7 @@ BackupResult BackupDatabaseFile();
 // account, on another disk too. The folder and the file are readable by their owner only. A
 // back-up never overwrites an earlier one: a second back-up within the same second gets "-2",
 // "-3", ... before ".bak". Connections may stay open on the file while it copies. Reads no
-// globals, so that it may run off the UI thread.
+// globals and opens no logical unit, so that it may run off the UI thread; a requested stop
+// ends the copy as a failure and leaves no file.
 BackupResult BackupFileInto(const QString &databaseFile, const QString &folder,
-                            const QDateTime &moment);
+                            const QDateTime &moment, const std::stop_token &stop = {});

@@ -137,6 +137,11 @@ bool TakeSingleInstanceGuard(const QString &eventName)
     return state != GuardState::HeldByOther;
 }
 
+bool HoldsSingleInstanceGuard(const QString &eventName)
+{
+    return HeldGuards().count(eventName) > 0;
+}
+
 bool IsAnotherInstanceRunning(const QString &eventName)
 {
     if (HeldGuards().count(eventName))

@@ -15,6 +15,10 @@
 // unguarded and true is returned. Taking a guard this process holds already returns true.
 bool TakeSingleInstanceGuard(const QString &eventName);
 
+// Whether this process holds the guard of that name (false when it runs unguarded): only then
+// may it take what an earlier instance left half-written for its own.
+bool HoldsSingleInstanceGuard(const QString &eventName);
+
 // Whether another process holds the guard of that name (no message, no exit).
 bool IsAnotherInstanceRunning(const QString &eventName);
 

@@ -9,8 +9,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -102,6 +104,16 @@ public:
             names << QDir(runPath).relativeFilePath(it.next());
         names.sort();
         return names;
+    }
+
+    // Files under the run folder with a temporary name of the program's writers.
+    QStringList TemporaryFiles() const
+    {
+        static const QRegularExpression temporary(
+            QStringLiteral("(\\.new\\.[A-Za-z0-9]{6}|(^|/"
+                           ")\\.backup-[A-Za-z0-9]{6}|\\.restoring(-journal|-wal|-shm)?"
+                           "|\\.ini\\.[A-Za-z]{6}|\\.part(-journal)?)$"));
+        return Contents().filter(temporary);
     }
 
     // Empty when the database opens with the key of setup.ini and holds what a new
@@ -298,8 +310,49 @@ TEST(Program, a_first_start_killed_at_any_moment_is_finished_by_the_next_start)
             << "killed after " << delayMs << " ms: " << ErrorText(*next).toStdString();
         EXPECT_EQ(run.DatabaseProblem(), QString()) << "killed after " << delayMs << " ms";
         EXPECT_FALSE(ErrorText(*next).contains(QStringLiteral("数据库连接失败")));
+        EXPECT_EQ(run.TemporaryFiles(), QStringList()) << "killed after " << delayMs << " ms";
         ProgramRun::Stop(*next);
     }
+}
+
+TEST(Program, a_start_removes_what_killed_writes_left_and_nothing_else)
+{
+    ProgramRun run;
+    auto first = run.Start();
+    ASSERT_TRUE(run.WaitForSignInWindow(*first)) << ErrorText(*first).toStdString();
+    ProgramRun::Stop(*first);
+    QFile::remove(run.File("Configuration.ini"));
+
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("kept.txt"));
+    const auto write = [](const QString &path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("left") == 4;
+    };
+    const char *const left[]
+        = {"setup.ini.new.Ab12Cd", "Data/data.mdb.restoring", "Table/.backup-a1B2c3"};
+    for (const char *name : left)
+        ASSERT_TRUE(write(run.File(name)));
+    ASSERT_TRUE(write(run.File("notes.new.txt")));
+    ASSERT_TRUE(write(target));
+    ASSERT_TRUE(QFile::link(target, run.File("Table/.backup-LnK001")));
+    ASSERT_EQ(run.TemporaryFiles().size(), 4);
+
+    auto next = run.Start();
+    ASSERT_TRUE(run.WaitForSignInWindow(*next)) << ErrorText(*next).toStdString();
+    ProgramRun::Stop(*next);
+
+    EXPECT_EQ(run.TemporaryFiles(), QStringList());
+    const QString log = ErrorText(*next);
+    for (const char *name : left)
+        EXPECT_TRUE(log.contains(QStringLiteral("removed a left-over file \"") + run.File(name)))
+            << name << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("removed a left-over link \"")
+                             + run.File("Table/.backup-LnK001")));
+    EXPECT_TRUE(QFile::exists(run.File("notes.new.txt")));
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(run.DatabaseProblem(), QString());
 }
 
 TEST(Program, a_database_with_a_damaged_page_ends_the_start_and_is_left_as_it_was)

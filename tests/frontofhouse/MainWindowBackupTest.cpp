@@ -9,11 +9,16 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -22,6 +27,16 @@ QByteArray ReadAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A large file's digest, read in pieces.
+QByteArray FileDigest(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
 }
 
 const char *const backupQuestion = "你确实要备份库吗？";
@@ -60,10 +75,18 @@ protected:
         return rows.Open(QStringLiteral("会员")) ? rows.RecordCount() : -1;
     }
 
-    QString MakeBackup()
+    // Backs up with the question answered OK, until the copy has ended and its message is
+    // shown.
+    void RunBackup()
     {
         dialogs.QueueAnswer(MessageAnswer::Ok);
         window->FormForTests()->备份数据库菜单项->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->DatabaseFileWorkRunning(); }, 30000));
+    }
+
+    QString MakeBackup()
+    {
+        RunBackup();
         dialogs.ClearMessages();
         return run.File(QStringLiteral("Table/2024年03月05日09时07分00秒.bak"));
     }
@@ -80,7 +103,7 @@ protected:
     void RunRestore(const QString &chosen)
     {
         StartRestore(chosen);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->RestoreRunning(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->DatabaseFileWorkRunning(); }, 30000));
     }
 
     // Each file is refused with the one message; the database, its connection and the
@@ -121,8 +144,7 @@ TEST_F(MainWindowBackup, back_up_asks_first_and_cancel_creates_nothing)
 
 TEST_F(MainWindowBackup, back_up_copies_the_open_database_into_table_and_says_so)
 {
-    dialogs.QueueAnswer(MessageAnswer::Ok);
-    window->FormForTests()->备份数据库菜单项->trigger();
+    RunBackup();
 
     ASSERT_EQ(dialogs.Messages().size(), 2);
     EXPECT_EQ(dialogs.Messages()[1].text, QStringLiteral("备份数据库完成！文件存放在Table目录下"));
@@ -202,14 +224,75 @@ TEST_F(MainWindowBackup, a_back_up_that_cannot_be_written_says_so)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    dialogs.QueueAnswer(MessageAnswer::Ok);
-    window->FormForTests()->备份数据库菜单项->trigger();
+    RunBackup();
 
     ASSERT_EQ(dialogs.Messages().size(), 2);
     EXPECT_EQ(dialogs.Messages()[1].text,
               QStringLiteral("备份数据库失败：Table目录不存在，也无法创建！"));
     EXPECT_EQ(dialogs.Messages()[1].style, 16);
     EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
+}
+
+TEST_F(MainWindowBackup, a_large_back_up_copies_off_the_ui_thread_behind_a_busy_dialog)
+{
+    // A few hundred megabytes, made fast: a table of zero-filled blobs.
+    constexpr int megabytes = 400;
+    ASSERT_TRUE(sharedDatabase.数据库连接1.Execute(QStringLiteral("CREATE TABLE 填充 (b BLOB)")));
+    ASSERT_TRUE(sharedDatabase.数据库连接1.Execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO 填充 SELECT zeroblob(1048576) FROM n"),
+        {megabytes}));
+    ASSERT_GT(QFileInfo(DatabaseFilePath()).size(), qint64(megabytes) << 20);
+    const QByteArray live = FileDigest(DatabaseFilePath());
+
+    // The event loop's gaps, from before the menu item is chosen until its message is shown.
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    bool sawBusyDialog = false;
+    bool timersPaused = false;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+        if (window->DatabaseFileWorkRunning() && !sawBusyDialog) {
+            sawBusyDialog = Progress() && Progress()->isVisible()
+                && Progress()->labelText() == QStringLiteral("正在备份数据库，请稍候……")
+                && Progress()->windowModality() == Qt::ApplicationModal;
+            timersPaused = !window->监视时钟.isActive() && !window->老板发邮件时钟.isActive();
+            // Neither a second back-up nor a restore starts meanwhile: no question is asked.
+            window->FormForTests()->备份数据库菜单项->trigger();
+            window->FormForTests()->恢复数据库菜单项->trigger();
+        }
+    });
+    dialogs.QueueAnswer(MessageAnswer::Ok);
+    QTimer::singleShot(0, window->FormForTests()->备份数据库菜单项, &QAction::trigger);
+    clock.start();
+    ticker.start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialogs.Messages().size() >= 2; }, 120000));
+    const qint64 backupMs = clock.elapsed();
+    ticker.stop();
+
+    std::printf("back-up of %d MB: %lld ms, longest gap of the event loop %lld ms\n", megabytes,
+                qlonglong(backupMs), qlonglong(longestGap));
+    // The bound is 100 ms; the rest is room for a loaded machine.
+    EXPECT_LT(longestGap, 250);
+    EXPECT_TRUE(sawBusyDialog);
+    EXPECT_TRUE(timersPaused);
+    EXPECT_EQ(dialogs.MessageTexts(),
+              QStringList({backupQuestion, "备份数据库完成！文件存放在Table目录下"}));
+    EXPECT_FALSE(window->DatabaseFileWorkRunning());
+    EXPECT_TRUE(Progress() == nullptr || !Progress()->isVisible());
+    EXPECT_TRUE(window->监视时钟.isActive());
+    EXPECT_TRUE(window->老板发邮件时钟.isActive());
+    EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
+    const QString backup = run.File(QStringLiteral("Table/2024年03月05日09时07分00秒.bak"));
+    EXPECT_EQ(FileDigest(backup), live);
+    EXPECT_EQ(FileDigest(DatabaseFilePath()), live);
 }
 
 TEST_F(MainWindowBackup, a_restore_shows_its_work_and_refuses_a_second_start_meanwhile)
@@ -219,7 +302,7 @@ TEST_F(MainWindowBackup, a_restore_shows_its_work_and_refuses_a_second_start_mea
 
     StartRestore(backup);
     // The copy and check run off the UI thread: the window is painted and busy.
-    ASSERT_TRUE(window->RestoreRunning());
+    ASSERT_TRUE(window->DatabaseFileWorkRunning());
     ASSERT_NE(Progress(), nullptr);
     EXPECT_TRUE(Progress()->isVisible());
     EXPECT_EQ(Progress()->labelText(), QStringLiteral("正在检查并恢复数据库，请稍候……"));
@@ -227,7 +310,7 @@ TEST_F(MainWindowBackup, a_restore_shows_its_work_and_refuses_a_second_start_mea
     window->FormForTests()->恢复数据库菜单项->trigger();
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{restoreQuestion});
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->RestoreRunning(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->DatabaseFileWorkRunning(); }, 30000));
     EXPECT_EQ(dialogs.MessageTexts(),
               QStringList({restoreQuestion, "数据库恢复成功！程序将关闭，请重新启动程序！"}));
     EXPECT_EQ(programEnds, 1);

@@ -1,18 +1,22 @@
-// The back-up and the initialisation, each in a process of its own, killed at every write,
-// flush and rename it makes (strace's fault injection): the database is whole or untouched, and
-// no file carries a back-up's name unless it is a whole copy.
+// The back-up, the initialisation and the restore, each in a process of its own, killed at
+// every write, flush and rename it makes (strace's fault injection): the database is whole or
+// untouched, no file carries a back-up's name unless it is a whole copy, and the start-up
+// clean-up then leaves no temporary file behind.
 
 #include "support/TempRunFolder.h"
 
+#include "office/LeftoverFiles.h"
 #include "office/OwnerOnlyCopy.h"
 
 #include "data/Configuration.h"
 #include "data/Database.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -93,6 +97,32 @@ protected:
         return QDir(run.File(QStringLiteral("Table"))).entryList(QDir::Files, QDir::Name);
     }
 
+    // Every file under the run folder that is neither the database (with the journal a kill
+    // may leave, which the next open rolls back), a back-up nor one of the given ones.
+    QStringList Leftovers(const QStringList &others = {}) const
+    {
+        static const QRegularExpression kept(
+            QStringLiteral("^(Data/data\\.mdb(-journal)?|Table/[^.][^/]*\\.bak)$"));
+        QStringList found;
+        QDirIterator it(run.Path(), QDir::Files | QDir::System | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = QDir(run.Path()).relativeFilePath(it.next());
+            if (!kept.match(name).hasMatch() && !others.contains(name))
+                found << name;
+        }
+        return found;
+    }
+
+    // The start-up clean-up after a killed run: nothing of the program's is left afterwards.
+    // Gives how many files it removed.
+    int CleanUp(const QStringList &others = {})
+    {
+        const int removed = int(RemoveLeftoverFiles().size());
+        EXPECT_EQ(Leftovers(others), QStringList());
+        return removed;
+    }
+
     // The business tables' row counts and the untouched tables' rows, as the next start finds
     // them (a left-over journal is rolled back on opening).
     QString DatabaseState()
@@ -127,6 +157,7 @@ TEST_F(KilledWrites, a_back_up_is_whole_under_its_name_or_not_there)
     Seed(40, 400);
     ASSERT_GT(seed.size(), 2 * 65536);
     int kills = 0;
+    int removed = 0;
     int n = 1;
     for (; n <= maxWrites; ++n) {
         SCOPED_TRACE(n);
@@ -137,6 +168,7 @@ TEST_F(KilledWrites, a_back_up_is_whole_under_its_name_or_not_there)
             ASSERT_EQ(ReadAll(run.File(QStringLiteral("Table/") + name)), seed)
                 << name.toStdString();
         EXPECT_EQ(ReadAll(live), seed);
+        removed += CleanUp();
         if (outcome == Outcome::Finished) {
             EXPECT_EQ(exitCode, 0);
             break;
@@ -145,7 +177,8 @@ TEST_F(KilledWrites, a_back_up_is_whole_under_its_name_or_not_there)
     }
     EXPECT_LE(n, maxWrites);
     EXPECT_GE(kills, 3);
-    std::printf("back-up: %d kills\n", kills);
+    EXPECT_GT(removed, 0);
+    std::printf("back-up: %d kills, %d left-over files removed\n", kills, removed);
     // The run that was not killed left its back-up.
     EXPECT_FALSE(BackupNames().isEmpty());
 }
@@ -176,6 +209,7 @@ TEST_F(KilledWrites, initialisation_empties_all_six_tables_or_none)
     ASSERT_EQ(DatabaseState(), full);
     int kills = 0;
     int emptiedAfterKill = 0;
+    int removed = 0;
     int n = 1;
     for (; n <= maxWrites; ++n) {
         SCOPED_TRACE(n);
@@ -194,6 +228,7 @@ TEST_F(KilledWrites, initialisation_empties_all_six_tables_or_none)
             ASSERT_EQ(ReadAll(run.File(QStringLiteral("Table/") + name)), seed)
                 << name.toStdString();
         const QString state = DatabaseState();
+        removed += CleanUp();
         if (outcome == Outcome::Finished) {
             EXPECT_EQ(exitCode, 0);
             EXPECT_EQ(state, emptied);
@@ -205,8 +240,61 @@ TEST_F(KilledWrites, initialisation_empties_all_six_tables_or_none)
     }
     EXPECT_LE(n, maxWrites);
     EXPECT_GE(kills, 5);
-    std::printf("initialisation: %d kills, %d of them with the tables emptied\n", kills,
-                emptiedAfterKill);
+    EXPECT_GT(removed, 0);
+    std::printf("initialisation: %d kills, %d of them with the tables emptied, %d left-over files "
+                "removed\n",
+                kills, emptiedAfterKill, removed);
+}
+
+TEST_F(KilledWrites, a_restore_leaves_the_old_database_or_the_chosen_one_and_no_temporary_file)
+{
+    // The chosen back-up: the database with rows; the live one has one member more.
+    Seed(40, 400);
+    const QString chosen = run.File(QStringLiteral("chosen.bak"));
+    ASSERT_TRUE(QFile::copy(live, chosen));
+    {
+        DatabaseConnection db;
+        ASSERT_TRUE(db.Connect(live, configuration.databasePassword));
+        ASSERT_TRUE(
+            db.Execute(QStringLiteral("INSERT INTO 会员 (卡号, 姓名) VALUES ('9001', '王五')")));
+    }
+    DatabaseConnection::ClosePhysicalFile(live);
+    const QByteArray before = ReadAll(live);
+    ASSERT_NE(before, seed);
+    const QStringList others{QStringLiteral("chosen.bak")};
+
+    int kills = 0;
+    int removed = 0;
+    int n = 1;
+    for (; n <= maxWrites; ++n) {
+        SCOPED_TRACE(n);
+        QFile::remove(live);
+        {
+            QFile file(live);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(before), before.size());
+        }
+        int exitCode = -1;
+        const Outcome outcome
+            = RunKilledAt(n, {QStringLiteral("restore"), run.Path(), chosen}, exitCode);
+        ASSERT_NE(outcome, Outcome::Broken);
+        const QByteArray after = ReadAll(live);
+        ASSERT_TRUE(after == before || after == seed);
+        for (const QString &name : BackupNames())
+            ASSERT_EQ(ReadAll(run.File(QStringLiteral("Table/") + name)), before)
+                << name.toStdString();
+        removed += CleanUp(others);
+        if (outcome == Outcome::Finished) {
+            EXPECT_EQ(exitCode, 0);
+            EXPECT_EQ(after, seed);
+            break;
+        }
+        ++kills;
+    }
+    EXPECT_LE(n, maxWrites);
+    EXPECT_GE(kills, 5);
+    EXPECT_GT(removed, 0);
+    std::printf("restore: %d kills, %d left-over files removed\n", kills, removed);
 }
 
 } // namespace
