@@ -34,6 +34,7 @@ public:
     Answer(const Answer &) = delete;
     Answer &operator=(const Answer &) = delete;
 
+    bool Given() const { return given; }
     void Give(bool printed)
     {
         if (given)
@@ -56,6 +57,8 @@ void Run(QObject *asker, std::function<bool()> job, std::function<void(bool prin
 {
     auto answer = std::make_shared<Answer>(std::move(done));
     QTimer::singleShot(timeLimitMs, asker, [answer] {
+        if (answer->Given())
+            return;
         qCWarning(lcPlatform) << "the print job did not end within" << timeLimitMs
                               << "ms; taken as not printed";
         answer->Give(false);
