@@ -4,10 +4,13 @@
 #include "platform/DocumentPrinting.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintJobs.h"
+#include "platform/Printers.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace {
@@ -104,8 +107,52 @@ QPrinter *HtmlView::Printer()
 
 void HtmlView::PrintPage()
 {
-    PrintDocument(
-        Printer(), [this](QPagedPaintDevice *pages) { PrintTo(pages); }, this);
+    if (printing)
+        return;
+    printing = true;
+    // The print dialog and the view's printer ask the print server for its printers on this
+    // thread: they open only once the server has answered off it.
+    PrintJobs::Run(
+        this,
+        [] {
+            InstalledPrinterNames();
+            return true;
+        },
+        [this](bool answered) {
+            if (!answered) {
+                printing = false;
+                qCWarning(lcOffice) << "HTML view: the print server did not answer; the report "
+                                       "was not printed";
+                return;
+            }
+            QPrinter *target = Printer();
+            if (!target || !AskDocumentPrint(target, this)) {
+                printing = false;
+                return;
+            }
+            PrintJobs::Run(this, DocumentPrintJob(target, PrintSourceForJob()),
+                           [this](bool printed) {
+                               printing = false;
+                               if (!printed)
+                                   qCWarning(lcOffice) << "HTML view: the report was not printed";
+                           });
+        });
+}
+
+PagePainter HtmlView::PrintSourceForJob() const
+{
+    if (printSource)
+        return printSource;
+    // The page as shown, rebuilt where the job paints it: the view's document belongs to this
+    // thread. Pictures load again from beside the page.
+    return [html = document()->toHtml(), base = document()->baseUrl(),
+            font = document()->defaultFont()](QPagedPaintDevice *pages) {
+        QTextDocument page;
+        page.setDefaultFont(font);
+        page.setBaseUrl(base);
+        page.setHtml(html);
+        page.print(pages);
+    };
 }
 
 void HtmlView::SetPrintSource(PagePainter source)

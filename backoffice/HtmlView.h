@@ -17,7 +17,8 @@ class QPrinter;
 // shown, so a rewritten report appears at once.
 //
 // Browser commands run by code, as the report windows send them: 6 prints through the print
-// dialog, 7 opens the print preview, 8 the page set-up. Each view keeps one printer, so the
+// dialog (opened once the print server has answered; the pages print off the UI thread), 7
+// opens the print preview, 8 the page set-up. Each view keeps one printer, so the
 // page set-up carries into the preview and the print of the same view.
 class HtmlView : public QTextBrowser
 {
@@ -44,7 +45,8 @@ public:
     QPrinter *Printer();
 
     // What the print and the preview put on paper: by default the page shown; a window that
-    // shows a report too large for the view in another way prints it through here.
+    // shows a report too large for the view in another way prints it through here. The print
+    // runs it off the UI thread: it must touch no widget and only data it keeps itself.
     void SetPrintSource(PagePainter source);
 
 protected:
@@ -56,9 +58,11 @@ private:
     void SetUpPage();
 
     void PrintTo(QPagedPaintDevice *pages);
+    PagePainter PrintSourceForJob() const;
 
     QString address;
     PagePainter printSource;
+    bool printing = false; // a print of this view is under way
     struct PrinterDeleter
     {
         void operator()(QPrinter *printer) const;

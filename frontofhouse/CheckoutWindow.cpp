@@ -214,17 +214,8 @@ PosTicket CheckoutWindow::OpeningTicket(const OpeningSale &sale) const
 
 void CheckoutWindow::PrintOpeningTickets(const OpeningSale &sale)
 {
-    if (!IsTrueText(currentSettings.autoPrintTicket))
-        return;
-    const PosTicket ticket = OpeningTicket(sale);
-    const qint64 copies = TextToWhole(currentSettings.ticketCopies);
-    for (qint64 copy = 0; copy < copies; ++copy) {
-        if (!PrintOpenTableTicket(ticket)) {
-            // One message for the ticket, not one per copy; the sale is stored already.
-            ShowTicketNotPrinted(this);
-            return;
-        }
-    }
+    if (IsTrueText(currentSettings.autoPrintTicket))
+        PrintOpenTableTickets(OpeningTicket(sale), TextToWhole(currentSettings.ticketCopies));
 }
 
 void CheckoutWindow::ConfirmPayment()

@@ -79,6 +79,8 @@ void PurchaseWindow::PurchaseWindowCreated()
 {
     if (!ConnectSharedDatabase())
         ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    // The visit's goods lines as this purchase finds them: it is written on top of them once.
+    newestLineBefore = NewestGoodsLineOfVisit(sharedDatabase.数据库连接1, visit.serial);
     ui->传递消费->setText(visit.total);
     FitTextToLabel(ui->传递消费);
     ui->编辑框1->setFocus();
@@ -154,6 +156,7 @@ Purchase PurchaseWindow::PurchaseToWrite() const
     purchase.goodsTotal = goodsLines.TotalText();
     purchase.memberId = CurrentMemberId(memberPane);
     purchase.lines = goodsLines.Lines();
+    purchase.newestLineBefore = newestLineBefore;
     return purchase;
 }
 
@@ -171,9 +174,10 @@ void PurchaseWindow::SettlePurchase()
 {
     std::function<void()> written; // what runs once the window has closed
     {
-        // Message boxes run pending events; a second press must not settle twice meanwhile.
+        // Message boxes and the waits below run pending events, and the window lives on hidden
+        // until it is deleted: no press or key may settle it again meanwhile or afterwards.
         ReentryGuard guard(settling);
-        if (!guard)
+        if (!guard || settled)
             return;
         if (goodsLines.IsEmpty()) {
             ShowMessage(QStringLiteral("亲您没有添加商品噢"), MessageStyle::Information,
@@ -196,15 +200,19 @@ void PurchaseWindow::SettlePurchase()
                                        "请关闭窗口后重新选择桌台"),
                         MessageStyle::Error, QStringLiteral("购买失败"), this);
             return;
+        case PurchaseWriteResult::AlreadyWritten:
         case PurchaseWriteResult::Failed:
             ShowMessage(QStringLiteral("购买失败"), 0, {}, this);
             return;
         }
+        settled = true;
+        ui->按钮1->setEnabled(false);
 
         ShowMessage(QStringLiteral("购买成功"), 0, {}, this);
-        // Reads this window: before it closes. The purchase is stored whatever the printer does.
-        if (IsTrueText(currentSettings.autoPrintTicket) && !PrintPurchaseTicket(PurchaseTicket()))
-            ShowTicketNotPrinted(this);
+        // Reads this window: before it closes. The ticket prints off the UI thread; the
+        // purchase is stored whatever the printer does.
+        if (IsTrueText(currentSettings.autoPrintTicket))
+            PrintPurchaseTicket(PurchaseTicket());
         written = visitChanged;
     }
     ClosePurchaseWindow();

@@ -58,7 +58,9 @@ private:
     QVector<GoodsPickRow> goodsForPick; // the rows the goods list shows
     SaleGoodsLines goodsLines;
     MemberPane memberPane;
+    qint64 newestLineBefore = -1; // the visit's newest goods line when the window opened
     bool settling = false;
+    bool settled = false; // written: the window only closes from here on
 };
 
 // The floor's double-click on a table in use or timed out: shows the purchase window, not

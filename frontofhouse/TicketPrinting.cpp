@@ -3,21 +3,43 @@
 #include "data/Settings.h"
 #include "frontofhouse/StatusRefusal.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintJobs.h"
 #include "platform/TextPrinter.h"
 
-bool PrintPosTicket(const PosTicket &ticket)
+#include <QCoreApplication>
+
+namespace {
+
+// The ticket text, copies times, as one print job; the first copy that fails ends it. The
+// job belongs to the program, not to the window that asked: that window may close meanwhile.
+void PrintTicketText(const QString &text, qint64 copies)
 {
-    return PrintTextJob(ticketPaperName, PosTicketText(ticket, currentSettings));
+    PrintJobs::Run(
+        QCoreApplication::instance(),
+        [text, copies] {
+            for (qint64 copy = 0; copy < copies; ++copy) {
+                if (!PrintTextJob(ticketPaperName, text))
+                    return false;
+            }
+            return true;
+        },
+        [](bool printed) {
+            if (!printed)
+                ShowTicketNotPrinted(); // one message for the ticket, not one per copy
+        });
 }
 
-bool PrintOpenTableTicket(const PosTicket &ticket)
+} // namespace
+
+void PrintOpenTableTickets(const PosTicket &ticket, qint64 copies)
 {
-    return PrintTextJob(ticketPaperName, OpenTableTicketText(ticket, currentSettings));
+    if (copies > 0)
+        PrintTicketText(OpenTableTicketText(ticket, currentSettings), copies);
 }
 
-bool PrintPurchaseTicket(const PosTicket &ticket)
+void PrintPurchaseTicket(const PosTicket &ticket)
 {
-    return PrintTextJob(ticketPaperName, PurchaseTicketText(ticket, currentSettings));
+    PrintTicketText(PurchaseTicketText(ticket, currentSettings), 1);
 }
 
 void ShowTicketNotPrinted(QWidget *parent)
@@ -29,6 +51,6 @@ void ShowTicketNotPrinted(QWidget *parent)
 
 void ReprintTicket(const QString &status, const PosTicket &ticket)
 {
-    if (StatusAllows(TableOperation::Reprint, status) && !PrintPosTicket(ticket))
-        ShowTicketNotPrinted();
+    if (StatusAllows(TableOperation::Reprint, status))
+        PrintTicketText(PosTicketText(ticket, currentSettings), 1);
 }

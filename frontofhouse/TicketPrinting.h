@@ -3,14 +3,16 @@
 #include "sales/PosTicket.h"
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
-// One print job each, with the texts of currentSettings; false when nothing was printed (no
-// printer available, or the job could not start).
-bool PrintPosTicket(const PosTicket &ticket);
-bool PrintOpenTableTicket(const PosTicket &ticket);
-bool PrintPurchaseTicket(const PosTicket &ticket);
+// Each prints with the texts of currentSettings, off the UI thread (PrintJobs), and returns at
+// once. When the ticket is not printed (no printer available, the job could not start, or the
+// print server did not take it within PrintJobs::timeLimitMs) the cashier reads
+// ShowTicketNotPrinted; the sale it belongs to stays stored.
+void PrintOpenTableTickets(const PosTicket &ticket, qint64 copies);
+void PrintPurchaseTicket(const PosTicket &ticket);
 
 // Tells the cashier that a ticket was not printed; the sale it belongs to stays stored.
 void ShowTicketNotPrinted(QWidget *parent = nullptr);

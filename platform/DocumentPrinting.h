@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class QPagedPaintDevice;
@@ -16,7 +17,11 @@ using PagePainter = std::function<void(QPagedPaintDevice *pages)>;
 // the dialogs. NewDocumentPrinter gives nullptr when printing is not available.
 QPrinter *NewDocumentPrinter();
 void DeleteDocumentPrinter(QPrinter *printer);
-// The print dialog, then the pages painted when it was accepted.
-void PrintDocument(QPrinter *printer, const PagePainter &paint, QWidget *parent);
+// The print dialog; true when it was accepted, the printer then set up as chosen.
+bool AskDocumentPrint(QPrinter *printer, QWidget *parent);
+// The print as chosen on the printer, as a job to run on any thread: it makes a printer of its
+// own set up as this one, paints the pages onto it and sends them; false when nothing could be
+// printed. It talks to the print server where it runs; paint must be safe to run there.
+std::function<bool()> DocumentPrintJob(const QPrinter *printer, PagePainter paint);
 void PreviewDocument(QPrinter *printer, const PagePainter &paint, QWidget *parent);
 void SetUpDocumentPage(QPrinter *printer, QWidget *parent);

@@ -17,7 +17,7 @@ class QPrinter;
 class QWidget;
 
 // Raised whenever a table changes, so that a program never runs a module of another layout.
-inline constexpr int moduleInterfaceVersion = 2;
+inline constexpr int moduleInterfaceVersion = 3;
 
 // The program's routines that module code calls: the program's clock and dialog seam, so that
 // tests that set them reach the module too.
@@ -70,7 +70,8 @@ struct PrintModule
     // DocumentPrinting.h
     QPrinter *(*newDocumentPrinter)() = nullptr;
     void (*deleteDocumentPrinter)(QPrinter *printer) = nullptr;
-    void (*printDocument)(QPrinter *printer, const PagePainter &paint, QWidget *parent) = nullptr;
+    bool (*askDocumentPrint)(QPrinter *printer, QWidget *parent) = nullptr;
+    std::function<bool()> (*documentPrintJob)(const QPrinter *printer, PagePainter paint) = nullptr;
     void (*previewDocument)(QPrinter *printer, const PagePainter &paint, QWidget *parent) = nullptr;
     void (*setUpDocumentPage)(QPrinter *printer, QWidget *parent) = nullptr;
 };

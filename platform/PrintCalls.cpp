@@ -79,10 +79,18 @@ void DeleteDocumentPrinter(QPrinter *printer)
         print->deleteDocumentPrinter(printer);
 }
 
-void PrintDocument(QPrinter *printer, const PagePainter &paint, QWidget *parent)
+bool AskDocumentPrint(QPrinter *printer, QWidget *parent)
 {
-    if (const PrintModule *print = printer ? Print() : nullptr)
-        print->printDocument(printer, paint, parent);
+    const PrintModule *print = printer ? Print() : nullptr;
+    return print && print->askDocumentPrint(printer, parent);
+}
+
+std::function<bool()> DocumentPrintJob(const QPrinter *printer, PagePainter paint)
+{
+    const PrintModule *print = printer ? Print() : nullptr;
+    if (!print)
+        return [] { return false; };
+    return print->documentPrintJob(printer, std::move(paint));
 }
 
 void PreviewDocument(QPrinter *printer, const PagePainter &paint, QWidget *parent)

@@ -6,18 +6,34 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMarginsF>
+#include <QMutex>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
+#include <atomic>
 
 namespace {
 
+// Set on the UI thread, read by the jobs that print off it.
+QMutex targetMutex;
 QString printerName;
 QString pdfFile;
-int jobCount = 0;
+std::atomic<int> jobCount{0};
+
+struct Target
+{
+    QString printerName;
+    QString pdfFile;
+};
+
+Target CurrentTarget()
+{
+    QMutexLocker lock(&targetMutex);
+    return {printerName, pdfFile};
+}
 
 constexpr double paperWidthMillimetres = 58.0;
 constexpr double marginMillimetres = 2.0;
@@ -46,14 +62,24 @@ QFont TicketFont()
     return font;
 }
 
-void ChooseTarget(QPrinter &printer)
+void ChooseTarget(QPrinter &printer, const Target &target)
 {
-    if (!pdfFile.isEmpty()) {
+    if (!target.pdfFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfFile);
-    } else if (!printerName.isEmpty()) {
-        printer.setPrinterName(printerName);
+        printer.setOutputFileName(target.pdfFile);
+    } else if (!target.printerName.isEmpty()) {
+        printer.setPrinterName(target.printerName);
     }
+}
+
+bool TargetAvailable(const Target &target)
+{
+    if (!target.pdfFile.isEmpty())
+        return true;
+    if (!target.printerName.isEmpty())
+        return QPrinterInfo::availablePrinterNames().contains(target.printerName);
+    return !QPrinterInfo::defaultPrinterName().isEmpty()
+        || !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 // The page height that holds the lines in the ticket font, margins included.
@@ -87,39 +113,37 @@ QString PrintableLine(QString line)
 
 void SetTextPrinterName(const QString &name)
 {
+    QMutexLocker lock(&targetMutex);
     printerName = name;
 }
 
 QString TextPrinterName()
 {
-    return printerName;
+    return CurrentTarget().printerName;
 }
 
 void SetTextPrinterPdfFile(const QString &path)
 {
+    QMutexLocker lock(&targetMutex);
     pdfFile = path;
 }
 
 bool TextPrinterAvailable()
 {
-    if (!pdfFile.isEmpty())
-        return true;
-    if (!printerName.isEmpty())
-        return QPrinterInfo::availablePrinterNames().contains(printerName);
-    return !QPrinterInfo::defaultPrinterName().isEmpty()
-        || !QPrinterInfo::availablePrinterNames().isEmpty();
+    return TargetAvailable(CurrentTarget());
 }
 
 bool PrintTextJob(const QString &paperName, const QString &text)
 {
-    if (!TextPrinterAvailable()) {
+    const Target target = CurrentTarget();
+    if (!TargetAvailable(target)) {
         qCWarning(lcPlatform) << "no printer available for the ticket; printer name:"
-                              << printerName;
+                              << target.printerName;
         return false;
     }
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     QPrinter printer(QPrinter::HighResolution);
-    ChooseTarget(printer);
+    ChooseTarget(printer, target);
     ApplyTicketPage(printer, paperName, lines.size());
 
     QPainter painter;

@@ -3,8 +3,9 @@
 #include <QString>
 
 // The ticket printer: plain text on 58 mm roll paper in a monospaced CJK font, printed
-// without any dialog. Jobs go to the system's default printer, to the printer named by
-// SetTextPrinterName, or, when a PDF file is set, into that file.
+// without any dialog. A job may run on any thread (the program prints off the UI thread,
+// PrintJobs.h); it talks to the print server and waits for it. Jobs go to the system's default
+// printer, to the printer named by SetTextPrinterName, or, when a PDF file is set, into that file.
 
 // An empty name means the system's default printer.
 void SetTextPrinterName(const QString &name);

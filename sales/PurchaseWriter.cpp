@@ -37,6 +37,14 @@ std::optional<QString> StoredBillPrice(DatabaseConnection &connection, const Pur
     return bill.ReadText(QStringLiteral("价格"));
 }
 
+// Whether the visit's goods lines are still those the purchase was made on.
+bool PurchaseNotWrittenYet(DatabaseConnection &connection, const Purchase &purchase, bool &queried)
+{
+    const qint64 newest = NewestGoodsLineOfVisit(connection, purchase.serial);
+    queried = newest >= 0;
+    return queried && newest == purchase.newestLineBefore;
+}
+
 bool CreditMemberOnPurchase(DatabaseConnection &connection, const Purchase &purchase)
 {
     if (purchase.memberId.isEmpty())
@@ -55,6 +63,8 @@ PurchaseWriteOutcome WritePurchaseRows(DatabaseConnection &connection, const Pur
     if (purchase.serial.isEmpty() || !IsWholeNumberText(purchase.tableId)
         || !IsWholeNumberText(purchase.billId))
         return visitEnded;
+    if (purchase.newestLineBefore < 0) // the window could not read the visit's goods lines
+        return failed;
 
     DatabaseConnection::Transaction transaction(connection);
     if (!transaction.IsActive())
@@ -66,6 +76,8 @@ PurchaseWriteOutcome WritePurchaseRows(DatabaseConnection &connection, const Pur
     const std::optional<QString> storedPrice = StoredBillPrice(connection, purchase, queried);
     if (!storedPrice)
         return queried ? visitEnded : failed;
+    if (!PurchaseNotWrittenYet(connection, purchase, queried))
+        return queried ? PurchaseWriteOutcome{PurchaseWriteResult::AlreadyWritten, {}} : failed;
 
     const QString newTotal
         = MoneyToText(TextToNumber(*storedPrice) + TextToNumber(purchase.goodsTotal));
@@ -84,11 +96,27 @@ PurchaseWriteOutcome WritePurchaseRows(DatabaseConnection &connection, const Pur
 
 } // namespace
 
+qint64 NewestGoodsLineOfVisit(DatabaseConnection &connection, const QString &serial)
+{
+    Recordset lines;
+    lines.Bind(&connection);
+    if (!lines.Open(QStringLiteral("SELECT IFNULL(MAX(编号), 0) AS 最新 FROM 酒水账单 "
+                                   "WHERE 流水编号 = ?"),
+                    {serial})
+        || lines.EndOfData())
+        return -1;
+    return lines.ReadWhole(QStringLiteral("最新"));
+}
+
 PurchaseWriteOutcome WritePurchase(DatabaseConnection &connection, const Purchase &purchase)
 {
     const PurchaseWriteOutcome outcome = WritePurchaseRows(connection, purchase);
     if (outcome.result == PurchaseWriteResult::Failed)
         qCWarning(lcSales).noquote() << "the purchase of serial" << purchase.serial
                                      << "was not written:" << connection.LastError();
+    else if (outcome.result == PurchaseWriteResult::AlreadyWritten)
+        qCWarning(lcSales).noquote() << "the purchase of serial" << purchase.serial
+                                     << "was refused: the visit's goods lines changed since its "
+                                        "window opened (written already)";
     return outcome;
 }

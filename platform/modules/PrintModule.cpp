@@ -10,7 +10,7 @@ BUFFETPOS_MODULE_ENTRY buffetpos_module(const ModuleHost *host)
         moduleInterfaceVersion, &SetTextPrinterName,   &TextPrinterName,     &SetTextPrinterPdfFile,
         &PrintTextJob,          &TextPrinterAvailable, &TextPrinterJobCount, &InstalledPrinterNames,
         &MakeDefaultPrinter,    &DefaultPrinterName,   &NewDocumentPrinter,  &DeleteDocumentPrinter,
-        &PrintDocument,         &PreviewDocument,      &SetUpDocumentPage,
+        &AskDocumentPrint,      &DocumentPrintJob,     &PreviewDocument,     &SetUpDocumentPage,
     };
     return &module;
 }

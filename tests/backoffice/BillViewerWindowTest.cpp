@@ -1,3 +1,4 @@
+#include "support/PrintJobWait.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRunFolder.h"
 
@@ -198,6 +199,7 @@ TEST_F(BillViewer, print_prints_preview_previews_and_page_set_up_sets_up)
             return int(QDialog::Rejected);
         });
         Unit<QPushButton>(c.button)->click();
+        ASSERT_TRUE(WaitForPrintJobs()); // the print dialog waits for the print server
         EXPECT_EQ(opened, QString::fromLatin1(c.dialogClass)) << c.button;
     }
 }
@@ -245,6 +247,7 @@ TEST_F(BillViewer, a_long_report_shows_as_a_list_and_prints_whole)
         return int(qobject_cast<QPrintDialog *>(dialog) ? QDialog::Accepted : QDialog::Rejected);
     });
     Unit<QPushButton>("打印_按钮")->click();
+    ASSERT_TRUE(WaitForPrintJobs());
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     const QByteArray bytes = printed.readAll();

@@ -1,11 +1,18 @@
+#include "support/ChildTest.h"
+#include "support/EventLoopGaps.h"
+#include "support/PrintJobWait.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StuckPrintServer.h"
 #include "support/TempRunFolder.h"
 
 #include "backoffice/HtmlView.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Gbk.h"
+#include "platform/PrintJobs.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QPageLayout>
@@ -14,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -95,14 +103,59 @@ TEST_F(HtmlViewTest, print_sends_the_page_to_the_printer_once_the_dialog_is_acce
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(view.ExecuteCommand(6));
+    ASSERT_TRUE(WaitForPrintJobs()); // the dialog opens once the print server has answered
     EXPECT_TRUE(sawPrintDialog);
     EXPECT_FALSE(QFile::exists(pdf));
 
     dialogs.QueueModal([](QDialog *) { return int(QDialog::Accepted); });
     EXPECT_TRUE(view.ExecuteCommand(HtmlView::PrintCommand));
+    ASSERT_TRUE(WaitForPrintJobs()); // the pages print off the UI thread
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+}
+
+// The print server takes the connection and never answers: 打印 holds nothing, opens no
+// dialog that would ask the server on the UI thread, and gives up at the time limit. In a
+// process of its own, so that no thread there has found the system's print server before.
+TEST_F(HtmlViewTest, print_with_a_print_server_that_never_answers_holds_nothing)
+{
+    ExpectChildTestPasses(QStringLiteral("StuckPrintServerChild.report"),
+                          PrintJobs::timeLimitMs * 6);
+}
+
+class StuckPrintServerChild : public HtmlViewTest
+{
+};
+
+TEST_F(StuckPrintServerChild, report)
+{
+    if (!RunsAsChildTest())
+        GTEST_SKIP() << "started only by HtmlViewTest";
+    auto server = std::make_unique<StuckPrintServer>();
+    ASSERT_TRUE(server->IsListening());
+    Write(QStringLiteral("a.htm"), QStringLiteral("<h2>库存报警汇总表</h2>"));
+    view.SetAddress(run.File(QStringLiteral("a.htm")));
+    bool sawDialog = false;
+    dialogs.QueueModal([&](QDialog *) {
+        sawDialog = true;
+        return int(QDialog::Rejected);
+    });
+
+    QElapsedTimer sincePrint;
+    sincePrint.start();
+    EXPECT_TRUE(view.ExecuteCommand(HtmlView::PrintCommand));
+    EXPECT_TRUE(view.ExecuteCommand(HtmlView::PrintCommand)); // pressed again meanwhile
+    const qint64 longestGapMs = LongestEventLoopGapMs([] { return PrintJobs::Waiting() == 0; },
+                                                      PrintJobs::timeLimitMs + 20000);
+
+    EXPECT_EQ(PrintJobs::Waiting(), 0);
+    EXPECT_LT(sincePrint.elapsed(), PrintJobs::timeLimitMs + 5000);
+    EXPECT_LT(longestGapMs, 100);
+    EXPECT_FALSE(sawDialog);
+    dialogs.DropUnusedModals();
+    server.reset(); // fails the probe stuck on it
+    EXPECT_TRUE(QTest::qWaitFor([] { return !BackgroundWork::IsBusy(); }, 60000));
 }
 
 TEST_F(HtmlViewTest, page_set_up_carries_into_the_preview_of_the_same_view)

@@ -1,4 +1,5 @@
 #include "GoodsDeskFixture.h"
+#include "support/PrintJobWait.h"
 
 #include "backoffice/HtmlView.h"
 #include "backoffice/StockAlarmWindow.h"
@@ -77,6 +78,7 @@ TEST_F(StockAlarmWindowTest, print_prints_preview_previews_and_page_set_up_sets_
             return int(QDialog::Rejected);
         });
         Open()->findChild<QPushButton *>(QString::fromUtf8(c.button))->click();
+        ASSERT_TRUE(WaitForPrintJobs()); // the print dialog waits for the print server
         EXPECT_STREQ(opened, c.opened);
     }
 }

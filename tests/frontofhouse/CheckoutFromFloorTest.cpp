@@ -1,5 +1,6 @@
 #include "OpenTableFixture.h"
 #include "TableFloorFixture.h"
+#include "support/PrintJobWait.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ TEST_F(CheckoutFromFloor, a_sale_opens_the_table_on_the_floor)
     EXPECT_EQ(rows.ReadText(QStringLiteral("消费次数")), QStringLiteral("5"));
     EXPECT_EQ(rows.ReadText(QStringLiteral("消费金额")), QStringLiteral("330"));
 
+    ASSERT_TRUE(WaitForPrintJobs());
     EXPECT_EQ(TextPrinterJobCount() - jobsBefore, 2);
     SetTextPrinterPdfFile({});
     EXPECT_EQ(Picture(3), 1); // the floor shows the table in use at once

@@ -1,4 +1,5 @@
 #include "OpenTableFixture.h"
+#include "support/PrintJobWait.h"
 
 #include "data/DateTimeText.h"
 #include "platform/MessageBox.h"
@@ -64,6 +65,7 @@ TEST_F(CheckoutPayment, writes_the_whole_sale_prints_and_closes_both_windows)
               {member.toInt()}),
         QStringLiteral("180.0|5|330.0"));
 
+    ASSERT_TRUE(WaitForPrintJobs());
     EXPECT_EQ(TextPrinterJobCount() - jobsBefore, 2);
     // The last copy, read back from the PDF it was printed into.
     QProcess pdftotext;
@@ -172,6 +174,7 @@ TEST_P(CheckoutPrinting, prints_the_configured_copies)
     const int jobsBefore = TextPrinterJobCount();
     Pay(checkout, QStringLiteral("130"));
     EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("开台成功"));
+    ASSERT_TRUE(WaitForPrintJobs());
     EXPECT_EQ(TextPrinterJobCount() - jobsBefore, GetParam().jobs);
 }
 
@@ -202,6 +205,7 @@ TEST_P(CheckoutFailure, leaves_the_database_exactly_as_before)
     EXPECT_EQ(dialogs.Messages()[0].title, QStringLiteral("失败"));
     EXPECT_EQ(dialogs.Messages()[0].style, MessageStyle::Error);
     EXPECT_EQ(DumpSaleTables(), before);
+    ASSERT_TRUE(WaitForPrintJobs());
     EXPECT_EQ(TextPrinterJobCount(), jobsBefore);
     EXPECT_EQ(floorReloads, 0);
     EXPECT_EQ(CheckoutWindow::Instance(), checkout);

@@ -1,4 +1,5 @@
 #include "OpenTableFixture.h"
+#include "support/PrintJobWait.h"
 
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
@@ -238,6 +239,7 @@ TEST_P(CheckoutWithoutPrinter, says_so_once_for_all_copies_and_keeps_the_sale)
     const int jobsBefore = TextPrinterJobCount();
     Type(checkout, QStringLiteral("收到"), QStringLiteral("130"));
     Click(checkout, QStringLiteral("确认收款"));
+    ASSERT_TRUE(WaitForPrintJobs());
 
     ASSERT_EQ(dialogs.Messages().size(), 2);
     EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("开台成功"));

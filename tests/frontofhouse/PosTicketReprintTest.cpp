@@ -3,6 +3,7 @@
 #include "data/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/TextPrinter.h"
+#include "support/PrintJobWait.h"
 #include "support/QtPrinting.h"
 #include "support/ScriptedDialogs.h"
 
@@ -112,6 +113,7 @@ TEST_F(PosTicketReprint, refuses_vacant_disabled_and_reserved_tables_and_ignores
         ReprintTicket(QString::fromUtf8(statusCase.status), PanelTicket());
 
         SCOPED_TRACE(statusCase.status);
+        ASSERT_TRUE(WaitForPrintJobs());
         EXPECT_EQ(TextPrinterJobCount(), jobsBefore);
         EXPECT_FALSE(QFile::exists(PdfPath()));
         if (statusCase.message) {
@@ -135,6 +137,7 @@ TEST_F(PosTicketReprint, table_in_use_or_timed_out_prints_the_ticket_on_58mm_pap
         ReprintTicket(QString::fromUtf8(status), PanelTicket());
 
         EXPECT_TRUE(dialogs.Messages().isEmpty());
+        ASSERT_TRUE(WaitForPrintJobs());
         EXPECT_EQ(TextPrinterJobCount(), jobsBefore + 1);
         ASSERT_TRUE(QFile::exists(PdfPath()));
     }

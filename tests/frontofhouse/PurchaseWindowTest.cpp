@@ -1,6 +1,10 @@
 #include "MainWindowFixture.h"
+#include "support/ChildTest.h"
+#include "support/EventLoopGaps.h"
 #include "support/FloorRows.h"
 #include "support/GoodsRows.h"
+#include "support/PrintJobWait.h"
+#include "support/StuckPrintServer.h"
 
 #include "data/Database.h"
 #include "data/Settings.h"
@@ -9,7 +13,9 @@
 #include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/PurchaseWindow.h"
 #include "frontofhouse/QuantityKeypad.h"
+#include "platform/BackgroundWork.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintJobs.h"
 #include "platform/TextPrinter.h"
 #include "platform/Windows.h"
 #include "sales/PosTicket.h"
@@ -17,13 +23,16 @@
 #include "ui_MainWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -179,6 +188,20 @@ protected:
         UnitIn<QPushButton>(purchase, "按钮1")->click();
     }
 
+    // The goods lines, the bill, the table, the stock and the member of table 3's visit.
+    QStringList VisitState()
+    {
+        QStringList state;
+        for (const char *query :
+             {"SELECT group_concat(商品名称 || '=' || 数量, ',') FROM 酒水账单",
+              "SELECT 价格 FROM 账单", "SELECT 消费金额 FROM 桌台 WHERE 编号 = 3",
+              "SELECT group_concat(商品名称 || '=' || 数量, ',') FROM "
+              "(SELECT * FROM 商品 ORDER BY 编号)",
+              "SELECT 消费积分 || '/' || 消费次数 || '/' || 消费金额 FROM 会员"})
+            state << Value(QString::fromUtf8(query));
+        return state;
+    }
+
     QString databasePath;
     QString billId;
 };
@@ -224,6 +247,7 @@ TEST_F(PurchaseWindowTest, purchase_with_member_raises_bill_table_points_and_low
     EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("150"));
     EXPECT_EQ(Column(window->FormForTests()->商品明细表, 1),
               (QStringList{QStringLiteral("雪碧"), QStringLiteral("可乐")}));
+    ASSERT_TRUE(WaitForPrintJobs());
     EXPECT_EQ(TextPrinterJobCount(), jobsBefore + 1);
 }
 
@@ -297,6 +321,7 @@ TEST_F(PurchaseWindowTest, settling_refuses_without_goods_or_amount_received)
         EXPECT_EQ(message.title, noticeTitle);
     }
     EXPECT_EQ(DumpSaleTables(), before);
+    ASSERT_TRUE(WaitForPrintJobs());
     EXPECT_EQ(TextPrinterJobCount(), jobsBefore);
 }
 
@@ -421,6 +446,7 @@ TEST_F(PurchaseWindowTest, member_card_is_taken_literally_and_no_member_is_credi
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{QStringLiteral("购买成功")});
     EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("136"));
     EXPECT_EQ(Value(QStringLiteral("SELECT 消费积分 || '/' || 消费金额 FROM 会员")), memberBefore);
+    ASSERT_TRUE(WaitForPrintJobs());
     EXPECT_EQ(TextPrinterJobCount(), jobsBefore); // printing is off
 }
 
@@ -503,28 +529,137 @@ TEST_F(PurchaseWindowTest, table_cleared_while_the_window_is_open_refuses_the_pu
     EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("130"));
 }
 
-TEST_F(PurchaseWindowTest, second_press_while_settling_does_nothing)
+// Every way the cashier may press 结算打印 again: a click, and the keys a button or the received
+// box takes.
+void PressSettleAgain(QPointer<PurchaseWindow> purchase)
 {
+    for (int press = 0; press < 3 && purchase; ++press) {
+        QPushButton *settle = UnitIn<QPushButton>(purchase, "按钮1");
+        settle->click();
+        QTest::mouseClick(settle, Qt::LeftButton);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            if (purchase)
+                QTest::keyClick(UnitIn<QPushButton>(purchase, "按钮1"), key);
+        }
+        if (purchase)
+            QTest::keyClick(UnitIn<QLineEdit>(purchase, "编辑框1"), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+}
+
+const QStringList settledOnce{QStringLiteral("雪碧=2,可乐=4"), QStringLiteral("150"),
+                              QStringLiteral("150"), QStringLiteral("可乐=4,雪碧=18,冰红茶=0"),
+                              QStringLiteral("30.0/2/120.0")};
+
+// Clicks the window system has queued for the button and delivers once the UI thread runs
+// events again, as quick presses made while the settlement runs are.
+void QueueClicks(QPushButton *button, int clicks)
+{
+    const QPointF where = QRectF(button->rect()).center();
+    for (int click = 0; click < clicks; ++click) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QCoreApplication::postEvent(button,
+                                        new QMouseEvent(type, where, button->mapToGlobal(where),
+                                                        Qt::LeftButton, Qt::LeftButton,
+                                                        Qt::NoModifier));
+        }
+    }
+}
+
+TEST_F(PurchaseWindowTest, settles_once_whatever_presses_and_keys_arrive)
+{
+    currentSettings.autoPrintTicket = QStringLiteral("真");
+    const int jobsBefore = TextPrinterJobCount();
     QPointer<PurchaseWindow> open;
     QStringList messages;
     DialogResponder responder;
     responder.message = [&](const QString &text, int, const QString &) {
         messages << text;
-        if (text == QStringLiteral("购买成功") && open)
-            Settle(open); // pressed again while the success message is up
+        if (text == QStringLiteral("购买成功"))
+            PressSettleAgain(open); // while the success message is up
         return 0;
     };
     SetDialogResponder(responder);
     RunPurchaseWindow([&](PurchaseWindow *purchase) {
         open = purchase;
         AddTwentyOfDrinks(purchase);
+        Type(purchase, "刷卡编辑框", QStringLiteral("8001"));
         Type(purchase, "编辑框1", QStringLiteral("20"));
+        QueueClicks(UnitIn<QPushButton>(purchase, "按钮1"), 3);
         Settle(purchase);
+        PressSettleAgain(open); // while the window closes and the ticket prints
     });
+    ASSERT_TRUE(WaitForPrintJobs());
 
     EXPECT_EQ(messages, QStringList{QStringLiteral("购买成功")});
-    EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));
-    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM 酒水账单")), QStringLiteral("2"));
+    EXPECT_EQ(VisitState(), settledOnce);
+    EXPECT_EQ(TextPrinterJobCount(), jobsBefore + 1);
+}
+
+// The print server takes the ticket's connection and never answers. In a process of its own,
+// so that no thread there has found the system's print server before.
+TEST_F(PurchaseWindowTest, a_print_server_that_never_answers_holds_neither_the_till_nor_the_sale)
+{
+    ExpectChildTestPasses(QStringLiteral("StuckPrintServerChild.purchase"),
+                          PrintJobs::timeLimitMs * 6);
+}
+
+class StuckPrintServerChild : public PurchaseWindowTest
+{
+};
+
+TEST_F(StuckPrintServerChild, purchase)
+{
+    if (!RunsAsChildTest())
+        GTEST_SKIP() << "started only by PurchaseWindowTest";
+    auto server = std::make_unique<StuckPrintServer>();
+    ASSERT_TRUE(server->IsListening());
+    currentSettings.autoPrintTicket = QStringLiteral("真");
+    SetTextPrinterPdfFile({});
+    QPointer<PurchaseWindow> open;
+    QStringList messages;
+    DialogResponder responder;
+    responder.message = [&](const QString &text, int, const QString &) {
+        messages << text;
+        if (text == QStringLiteral("购买成功"))
+            PressSettleAgain(open);
+        return 0;
+    };
+    SetDialogResponder(responder);
+    QElapsedTimer sinceSettled;
+    RunPurchaseWindow([&](PurchaseWindow *purchase) {
+        open = purchase;
+        AddTwentyOfDrinks(purchase);
+        Type(purchase, "刷卡编辑框", QStringLiteral("8001"));
+        Type(purchase, "编辑框1", QStringLiteral("20"));
+        sinceSettled.start();
+        Settle(purchase);
+        PressSettleAgain(open);
+    });
+    // The sale is stored at once, one ticket is under way, the window is gone.
+    EXPECT_EQ(VisitState(), settledOnce);
+    EXPECT_EQ(PrintJobs::Waiting(), 1);
+    EXPECT_EQ(window->FormForTests()->合计金额->text(), QStringLiteral("150"));
+
+    // The event loop runs on while the ticket hangs, until the cashier reads that it was not
+    // printed.
+    const QString notPrinted = QStringLiteral("票据没有打印");
+    const qint64 longestGapMs = LongestEventLoopGapMs(
+        [&] { return !messages.filter(notPrinted).isEmpty(); }, PrintJobs::timeLimitMs + 20000);
+
+    ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages[0], QStringLiteral("购买成功"));
+    EXPECT_TRUE(messages[1].startsWith(notPrinted));
+    // Told within the time limit (and a margin for a loaded machine), not when the server
+    // answers.
+    EXPECT_LT(sinceSettled.elapsed(), PrintJobs::timeLimitMs + 5000);
+    EXPECT_LT(longestGapMs, 100);
+    EXPECT_EQ(VisitState(), settledOnce);
+
+    // The server's end fails the job stuck on it.
+    server.reset();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !BackgroundWork::IsBusy(); }, 60000));
+    EXPECT_EQ(messages.size(), 2);
 }
 
 TEST_F(PurchaseWindowTest, a_double_click_after_a_purchase_opens_the_window_at_once)
@@ -582,6 +717,7 @@ TEST_F(PurchaseWindowTest, no_printer_says_so_once_and_keeps_the_purchase)
         Type(purchase, "编辑框1", QStringLiteral("20"));
         Settle(purchase);
     });
+    ASSERT_TRUE(WaitForPrintJobs());
     SetTextPrinterName({});
 
     ASSERT_EQ(dialogs.Messages().size(), 2);

@@ -1,7 +1,10 @@
 #include "LoginWindowFixture.h"
 #include "support/LocalHttpServer.h"
+#include "support/StuckPrintServer.h"
 
+#include "data/TableStatuses.h"
 #include "frontofhouse/AdBanner.h"
+#include "frontofhouse/TicketPrinting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -138,6 +141,44 @@ TEST_F(WorkAtProgramEndChild, banner_read)
     banner->Start();
     WaitUntilTheReadIsUnderWay();
     delete view;
+}
+
+// The child ends while its ticket hangs on a print server that never answers: the process
+// gives up on the job (BackgroundWork::StopAll) and ends within seconds, with its test passed.
+TEST(PrintAtProgramEnd, a_program_ended_while_a_print_hangs_ends_within_seconds)
+{
+    StuckPrintServer server; // named to the children by CUPS_SERVER
+    ASSERT_TRUE(server.IsListening());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    qint64 endedAtMs = 0;
+    QObject::connect(&child, &QProcess::finished,
+                     [&endedAtMs] { endedAtMs = QDateTime::currentMSecsSinceEpoch(); });
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PrintAtProgramEndChild.*")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endedAtMs != 0; }, 120000));
+
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    const std::string shown = output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << shown;
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << shown;
+    static const QRegularExpression closedAt(QStringLiteral("closing at (\\d+)"));
+    const QRegularExpressionMatch closed = closedAt.match(output);
+    ASSERT_TRUE(closed.hasMatch()) << shown;
+    EXPECT_LT(endedAtMs - closed.captured(1).toLongLong(), closeToEndLimitMs) << shown;
+}
+
+// The child's part: runs only when started by the test above.
+TEST(PrintAtProgramEndChild, reprint)
+{
+    if (!qEnvironmentVariableIsSet("CUPS_SERVER"))
+        GTEST_SKIP() << "started only by PrintAtProgramEnd";
+    PosTicket ticket;
+    ticket.serial = QStringLiteral("2024050001");
+    ReprintTicket(TableInUse, ticket);
+    QTest::qWait(300); // the job reaches the server, which holds it
+    std::printf("closing at %lld\n", QDateTime::currentMSecsSinceEpoch());
+    std::fflush(stdout);
 }
 
 } // namespace

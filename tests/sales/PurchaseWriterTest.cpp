@@ -35,8 +35,9 @@ protected:
         DatabaseConnection::ClosePhysicalFile(databasePath);
     }
 
-    // 雪碧 ×2 for 8 and 可乐 ×4 for 12, with the stocks seen when they were picked.
-    Purchase TwentyOfDrinks() const
+    // 雪碧 ×2 for 8 and 可乐 ×4 for 12, with the stocks seen when they were picked, made on the
+    // visit's goods lines as they are now.
+    Purchase TwentyOfDrinks()
     {
         return {QStringLiteral("3"),
                 billId,
@@ -46,7 +47,8 @@ protected:
                 {{spriteId, QStringLiteral("雪碧"), QStringLiteral("8"), QStringLiteral("2"),
                   QStringLiteral("瓶"), QStringLiteral("20")},
                  {colaId, QStringLiteral("可乐"), QStringLiteral("12"), QStringLiteral("4"),
-                  QStringLiteral("瓶"), QStringLiteral("8")}}};
+                  QStringLiteral("瓶"), QStringLiteral("8")}},
+                NewestGoodsLineOfVisit(db, serial)};
     }
 
     TempRunFolder run;
@@ -139,6 +141,32 @@ TEST_F(PurchaseWriterTest, refuses_when_the_table_no_longer_holds_the_visit)
         EXPECT_EQ(WritePurchase(db, purchase).result, PurchaseWriteResult::VisitEnded);
         EXPECT_EQ(DumpSaleTables(), before);
     }
+}
+
+TEST_F(PurchaseWriterTest, a_purchase_is_written_once)
+{
+    // The visit has goods lines of its opening, and another visit has lines after them.
+    Exec(QStringLiteral("INSERT INTO 酒水账单 (商品名称, 商品价格, 数量, 单位, 流水编号) VALUES "
+                        "('可乐', '3', '1', '瓶', '2024050001'), "
+                        "('雪碧', '3', '1', '瓶', '2024050002')"));
+    const Purchase purchase = TwentyOfDrinks();
+    const Purchase next = TwentyOfDrinks(); // made on the same goods lines
+    ASSERT_EQ(purchase.newestLineBefore, 1);
+    ASSERT_EQ(WritePurchase(db, purchase).result, PurchaseWriteResult::Written);
+    const QStringList once = DumpSaleTables();
+
+    // The same purchase again, and one made before it was written, find the visit's goods lines
+    // changed: nothing more is written.
+    EXPECT_EQ(WritePurchase(db, purchase).result, PurchaseWriteResult::AlreadyWritten);
+    EXPECT_EQ(WritePurchase(db, next).result, PurchaseWriteResult::AlreadyWritten);
+    EXPECT_EQ(DumpSaleTables(), once);
+    EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("150"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT 消费积分 || '/' || 消费金额 FROM 会员")),
+              QStringLiteral("30.0/120.0"));
+
+    // A purchase made on the goods lines as they are now is written.
+    EXPECT_EQ(WritePurchase(db, TwentyOfDrinks()).result, PurchaseWriteResult::Written);
+    EXPECT_EQ(Value(QStringLiteral("SELECT 价格 FROM 账单")), QStringLiteral("170"));
 }
 
 TEST_F(PurchaseWriterTest, a_failing_statement_writes_nothing)
