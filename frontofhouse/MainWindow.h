@@ -218,5 +218,7 @@ private:
     bool ownerReportRunning = false;
     // A restore under way and the dialog that shows it.
     bool restoreRunning = false;
+    // A memo that cannot be saved is told once, not at every key the cashier types.
+    bool memoFailureShown = false;
     QProgressDialog *restoreProgress = nullptr;
 };
