@@ -6,14 +6,12 @@
 #include "data/NewDatabase.h"
 #include "frontofhouse/LoginWindow.h"
 #include "office/LeftoverFiles.h"
-#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PrivateFile.h"
 #include "platform/SingleInstance.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -31,15 +29,18 @@ void MakeDataPrivate(const QString &databasePath)
         MakeOwnerOnly(folder);
 }
 
-// Makes the new database with the key in use; on the sign-in window's worker.
-void MakeNewDatabase(const QString &databasePath, const QString &password, const QString &account,
-                     const QString &accountPassword)
+// Makes the new database with the key in use; on the sign-in window's worker. Returns what the
+// user reads when it could not.
+QString MakeNewDatabase(const QString &databasePath, const QString &password,
+                        const QString &account, const QString &accountPassword)
 {
     if (!CreateNewDatabase(databasePath, password, account, accountPassword)) {
         qCWarning(lcApp) << "the new database could not be created at" << databasePath;
-        return;
+        return QStringLiteral("无法创建数据库文件 %1，请检查磁盘空间和文件夹权限")
+            .arg(QDir(RunFolderPath(QString())).relativeFilePath(databasePath));
     }
     MakeDataPrivate(databasePath);
+    return {};
 }
 
 } // namespace
@@ -73,63 +74,61 @@ bool PrepareRunFolder()
              password = configuration.databasePassword, account = configuration.defaultAccount,
              accountPassword = configuration.defaultPassword] {
                 BeginNewDatabase(databasePath);
-                if (!WritePrivateFile(setupPath, setupBytes)) {
+                if (const WriteResult written = WritePrivateFile(setupPath, setupBytes); !written) {
                     qCWarning(lcApp) << "setup.ini could not be saved; no database is created";
-                    return;
+                    return WriteFailureText(written.failure, QStringLiteral("setup.ini"));
                 }
-                MakeNewDatabase(databasePath, password, account, accountPassword);
+                return MakeNewDatabase(databasePath, password, account, accountPassword);
             });
         WriteVersionIniWhenMissing();
         return true;
     }
 
-    const bool saved = setup.isNew || !setup.missingKeys.isEmpty() ? SaveSetupIni(setup) : true;
+    if (!setup.missingKeys.isEmpty()) {
+        // The values made up for the missing keys must not be used unsaved.
+        if (const WriteResult saved = SaveSetupIni(setup); !saved) {
+            ShowMessage(WriteFailureText(saved.failure, QStringLiteral("setup.ini")),
+                        MessageStyle::Error);
+            return false;
+        }
+    }
     if (databaseExists) {
         // A whole database stands: what a cut-short first start left beside it is no longer
         // needed.
         if (NewDatabaseBegun(databasePath))
             DropUnfinishedNewDatabase(databasePath);
-    } else if (saved && NewDatabaseBegun(databasePath)) {
+    } else if (NewDatabaseBegun(databasePath)) {
         // A first start cut short after setup.ini was written: the database is made again,
         // on the worker as above, with the key of setup.ini.
         LoginWindow::PrepareDatabaseFirst([databasePath, password = configuration.databasePassword,
                                            account = configuration.defaultAccount,
                                            accountPassword = configuration.defaultPassword] {
-            MakeNewDatabase(databasePath, password, account, accountPassword);
+            return MakeNewDatabase(databasePath, password, account, accountPassword);
         });
         WriteVersionIniWhenMissing();
-    } else if (!saved) {
-        qCWarning(lcApp) << "setup.ini could not be saved; no database is created";
     }
 
     if (QFileInfo::exists(databasePath)) {
         MakeDataPrivate(databasePath);
-        WriteVersionIniWhenMissing();
+        if (const WriteResult written = WriteVersionIniWhenMissing(); !written)
+            ShowMessage(WriteFailureText(written.failure, QStringLiteral("update/Version.ini")),
+                        MessageStyle::Warning);
     }
     return true;
 }
 
-void WriteVersionIniWhenMissing()
+WriteResult WriteVersionIniWhenMissing()
 {
     const QString path = RunFolderPath(QStringLiteral("update/Version.ini"));
     const QString section = QStringLiteral("版本号");
     const QString key = QStringLiteral("版本号");
-    const QString version = QString::fromLatin1(programVersion);
-    if (QFileInfo::exists(path)) {
-        // A file without the version (one cut short as it was written) gets it; whatever else
-        // the file holds is kept.
-        if (ReadIniValue(path, section, key).isEmpty()
-            && !WriteIniValue(path, section, key, version))
-            qCWarning(lcApp) << "update/Version.ini cannot be written";
-        return;
-    }
-    // A new file is written without waiting for the disk: it holds nothing but the version,
-    // which the sign-in window reads back at once from the system's cache, and a file lost or
-    // cut short by a power failure is written again at the next start.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QByteArray bytes = ToGbk(u'[' + section + QStringLiteral("]\r\n") + key + u'=' + version
-                                   + QStringLiteral("\r\n"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size())
-        qCWarning(lcApp) << "update/Version.ini cannot be written:" << file.errorString();
+    // A file that holds a version, such as one an update wrote, is kept; one without (cut short
+    // as it was written) gets it, and whatever else it holds is kept.
+    if (!ReadIniValue(path, section, key).isEmpty())
+        return {};
+    const WriteResult written
+        = WriteIniValue(path, section, key, QString::fromLatin1(programVersion));
+    if (!written)
+        qCWarning(lcApp) << "update/Version.ini cannot be written";
+    return written;
 }

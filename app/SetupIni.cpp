@@ -97,6 +97,7 @@ SetupIniRead ReadSetupIni()
     const QList<std::optional<QString>> values = read.isNew
         ? QList<std::optional<QString>>(names.size())
         : ReadIniValues(path, section, names);
+    bool keyMissing = false;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const SetupKey &key = SetupKeys()[size_t(i)];
         const bool present = values[i].has_value();
@@ -111,7 +112,17 @@ SetupIniRead ReadSetupIni()
         } else {
             configuration.*key.member = key.makeDefault();
             read.missingKeys << key.name;
+            keyMissing = keyMissing || key.member == &Configuration::databasePassword;
         }
+    }
+    // The database's key is made only with its database: a new key beside an existing file
+    // would be the only copy written, and it would not open the file.
+    if (keyMissing && QFileInfo::exists(DatabaseFilePath())) {
+        read.refusal = Refusal(
+            read.isNew ? QStringLiteral("setup.ini 不存在或是空的，但数据库文件已存在。"
+                                        "请从备份中恢复 setup.ini 后再启动。")
+                       : QStringLiteral("setup.ini 中缺少“数据库密码”，但数据库文件已存在。"
+                                        "请从备份中恢复 setup.ini 后再启动。"));
     }
     return read;
 }
@@ -124,18 +135,18 @@ QByteArray NewSetupIniBytes()
     return ToGbk(text);
 }
 
-bool SaveSetupIni(const SetupIniRead &read)
+WriteResult SaveSetupIni(const SetupIniRead &read)
 {
     const QString path = SetupIniPath();
     if (read.isNew)
         return WritePrivateFile(path, NewSetupIniBytes());
-    bool saved = true;
+    QList<std::pair<QString, QString>> missing;
     for (const SetupKey &key : SetupKeys()) {
         if (read.missingKeys.contains(key.name))
-            saved = WriteIniValue(path, section, key.name, configuration.*key.member) && saved;
+            missing.append({key.name, configuration.*key.member});
     }
+    const WriteResult saved = WriteIniValues(path, section, missing);
     if (!saved)
         qCWarning(lcApp) << "setup.ini: the missing keys cannot be saved";
-    MakeOwnerOnly(path);
     return saved;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PrivateFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,14 +25,16 @@ struct SetupIniRead
 
 // Fills the configuration from setup.ini; keys that are missing (all of them at first start)
 // get their defaults: the database password and the remembered-password key fresh random
-// texts. Writes nothing.
+// texts. A file that is missing, blank or without 数据库密码 while the database file it names
+// exists is refused: a new key would not open that file. Writes nothing.
 SetupIniRead ReadSetupIni();
 
 // The whole of a new setup.ini (GBK) holding the configuration in use, as SaveSetupIni writes
 // it for a file that did not exist.
 QByteArray NewSetupIniBytes();
 
-// Saves what ReadSetupIni made up: a new file whole (written beside it and renamed, readable
-// by its owner only), or the missing keys into the existing file. Returns false when it could
-// not; the values in use then exist nowhere else, so nothing must be created with them.
-bool SaveSetupIni(const SetupIniRead &read);
+// Saves what ReadSetupIni made up: a new file whole, or the missing keys into the existing file
+// in one write (either way written beside it and renamed, readable by its owner only). On
+// failure the file is left as it was and the result tells why; the values in use then exist
+// nowhere else, so nothing must be created with them.
+WriteResult SaveSetupIni(const SetupIniRead &read);

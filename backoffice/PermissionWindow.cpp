@@ -4,6 +4,7 @@
 
 #include "data/SharedDatabase.h"
 #include "office/Accounts.h"
+#include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
 
@@ -190,6 +191,12 @@ namespace {
 
 const QString duplicateText = QStringLiteral("该桌户已存在，请重新输入！");
 const QString emptyNameText = QStringLiteral("请输帐号！");
+QString UnsavableNameText(const QString &name)
+{
+    return QStringLiteral("帐号中的“%1”无法保存，请换用其他字符！")
+        .arg(CharactersGbkCannotHold(name));
+}
+
 const QString lastManagerText
     = QStringLiteral("至少要保留一个有“权限管理”权限并设有密码的帐号，否则将无人能登录管理帐号！");
 
@@ -197,9 +204,13 @@ const QString lastManagerText
 
 void PermissionWindow::AddUser()
 {
-    switch (AddAccount(sharedDatabase.数据库连接1, TypedAccount())) {
+    const AccountInput typed = TypedAccount();
+    switch (AddAccount(sharedDatabase.数据库连接1, typed)) {
     case AccountResult::EmptyName:
         ShowMessage(emptyNameText, 0, {}, this);
+        return;
+    case AccountResult::UnsavableName:
+        ShowMessage(UnsavableNameText(typed.name), 0, {}, this);
         return;
     case AccountResult::Duplicate:
         ShowMessage(duplicateText, 0, {}, this);
@@ -220,9 +231,13 @@ void PermissionWindow::ModifyUser()
                     MessageStyle::Information | MessageStyle::YesNo, {}, this)
         != MessageAnswer::Yes)
         return;
-    switch (ModifyAccount(sharedDatabase.数据库连接1, CurrentId(), TypedAccount())) {
+    const AccountInput typed = TypedAccount();
+    switch (ModifyAccount(sharedDatabase.数据库连接1, CurrentId(), typed)) {
     case AccountResult::EmptyName:
         ShowMessage(emptyNameText, 0, {}, this);
+        return;
+    case AccountResult::UnsavableName:
+        ShowMessage(UnsavableNameText(typed.name), 0, {}, this);
         return;
     case AccountResult::Duplicate:
         ShowMessage(duplicateText, 0, {}, this);

@@ -130,8 +130,12 @@ void LoginWindow::SubmitLogin()
     const std::optional<SignedInUser> user = SignIn(数据库连接1, account, password);
     if (user) {
         currentUser = *user;
-        RememberLogin(ConfigurationIniPath(), account, password, ui->选择框1->isChecked(),
-                      configuration.rememberedPasswordKey);
+        if (const WriteResult remembered
+            = RememberLogin(ConfigurationIniPath(), account, password, ui->选择框1->isChecked(),
+                            configuration.rememberedPasswordKey);
+            !remembered)
+            ShowMessage(WriteFailureText(remembered.failure, QStringLiteral("Configuration.ini")),
+                        MessageStyle::Warning, {}, this);
         hide();
         // The sign-in window is not shown again: its background picture is let go, with the
         // copy that loading it left in the picture cache.
@@ -259,26 +263,28 @@ void LoginWindow::ShowVersionNotice(const VersionNotice &notice)
 // asked for meanwhile waits for the result, and a file that does not open or is damaged ends
 // the program with the connection failure before anyone has signed in.
 
-void LoginWindow::PrepareDatabaseFirst(std::function<void()> work)
+void LoginWindow::PrepareDatabaseFirst(std::function<QString()> work)
 {
     PrepareDatabaseBeforeCheck(std::move(work));
 }
 
-void LoginWindow::RunDatabasePreparation()
+QString LoginWindow::RunDatabasePreparation()
 {
-    RunDatabasePreparationNow();
+    return RunDatabasePreparationNow();
 }
 
 void LoginWindow::StartDatabaseCheck()
 {
-    CheckDatabaseFileAtStart(this, [this](bool intact) { DatabaseCheckEnded(intact); });
+    CheckDatabaseFileAtStart(this, [this](bool intact, const QString &preparationFailure) {
+        DatabaseCheckEnded(intact, preparationFailure);
+    });
 }
 
-void LoginWindow::DatabaseCheckEnded(bool intact)
+void LoginWindow::DatabaseCheckEnded(bool intact, const QString &preparationFailure)
 {
     if (!intact) {
         databaseCheck = DatabaseCheckState::Failed;
-        RefuseDamagedDatabase();
+        RefuseDamagedDatabase(preparationFailure);
         return;
     }
     if (!数据库连接1.Connect(DatabaseFilePath(), configuration.databasePassword)) {
@@ -305,10 +311,13 @@ void LoginWindow::WaitForDatabaseCheck()
     setCursor(Qt::BusyCursor);
 }
 
-void LoginWindow::RefuseDamagedDatabase()
+void LoginWindow::RefuseDamagedDatabase(const QString &reason)
 {
     数据库连接1.Close();
     qCWarning(lcFront) << "the database file did not open or failed its check: the program ends";
-    ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error, {}, this);
+    // A first start that could not write its files says so: the folder, not the file, is at
+    // fault.
+    ShowMessage(reason.isEmpty() ? QStringLiteral("数据库连接失败") : reason, MessageStyle::Error,
+                {}, this);
     EndProgram();
 }

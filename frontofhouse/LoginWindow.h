@@ -37,10 +37,13 @@ public:
     static QString InstanceEventName();
 
     // Work that readies the database file (a first start makes it) before the next window's
-    // check of the file; it runs on that check's worker thread.
-    static void PrepareDatabaseFirst(std::function<void()> work);
-    // Runs that work at once on the calling thread, when there is one (tests of the start).
-    static void RunDatabasePreparation();
+    // check of the file; it runs on that check's worker thread and returns what the user reads
+    // when it failed (empty when it did not), which the window then shows in place of the
+    // connection failure.
+    static void PrepareDatabaseFirst(std::function<QString()> work);
+    // Runs that work at once on the calling thread, when there is one (tests of the start), and
+    // returns what it returned.
+    static QString RunDatabasePreparation();
 
     // Whether the start-up check of the database file has passed.
     bool DatabaseCheckDone() const { return databaseCheck == DatabaseCheckState::Passed; }
@@ -72,9 +75,9 @@ private:
     void ShowVersionNotice(const VersionNotice &notice);
     QString ConfigurationIniPath() const;
     void StartDatabaseCheck();
-    void DatabaseCheckEnded(bool intact);
+    void DatabaseCheckEnded(bool intact, const QString &preparationFailure);
     void WaitForDatabaseCheck();
-    void RefuseDamagedDatabase();
+    void RefuseDamagedDatabase(const QString &reason = {});
     bool MainWindowOpen() const;
 
     std::unique_ptr<Ui::LoginWindow> ui;

@@ -9,45 +9,58 @@
 #include <utility>
 
 namespace {
-std::function<void()> &Preparation()
+std::function<QString()> &Preparation()
 {
-    static std::function<void()> work;
+    static std::function<QString()> work;
     return work;
 }
+
+struct StartCheck
+{
+    DatabaseFileCheck result = DatabaseFileCheck::Intact;
+    QString preparationFailure;
+};
 } // namespace
 
-void PrepareDatabaseBeforeCheck(std::function<void()> work)
+void PrepareDatabaseBeforeCheck(std::function<QString()> work)
 {
     Preparation() = std::move(work);
 }
 
-void RunDatabasePreparationNow()
+QString RunDatabasePreparationNow()
 {
-    if (const std::function<void()> work = std::exchange(Preparation(), {}))
-        work();
+    if (const std::function<QString()> work = std::exchange(Preparation(), {}))
+        return work();
+    return {};
 }
 
-void CheckDatabaseFileAtStart(QObject *asker, std::function<void(bool intact)> done)
+void CheckDatabaseFileAtStart(
+    QObject *asker, std::function<void(bool intact, const QString &preparationFailure)> done)
 {
     const QString path = DatabaseFilePath();
     const QString password = configuration.databasePassword;
     BackgroundWork::Run(
         asker,
         [path, password, prepare = std::exchange(Preparation(), {})](std::stop_token stop) {
+            StartCheck check;
             if (prepare)
-                prepare();
-            const DatabaseFileCheck result = CheckDatabaseFile(path, password, stop);
+                check.preparationFailure = prepare();
+            if (!check.preparationFailure.isEmpty()) {
+                check.result = DatabaseFileCheck::Damaged;
+                return check;
+            }
+            check.result = CheckDatabaseFile(path, password, stop);
             // A file of an older version gains the search indexes here, once.
-            if (result == DatabaseFileCheck::Intact) {
+            if (check.result == DatabaseFileCheck::Intact) {
                 DatabaseConnection connection;
                 if (connection.Connect(path, password))
                     AddSearchIndexes(connection);
             }
-            return result;
+            return check;
         },
-        [done = std::move(done)](DatabaseFileCheck result) {
+        [done = std::move(done)](const StartCheck &check) {
             // Stopped only when the program ends: nothing is left to decide.
-            if (result != DatabaseFileCheck::Stopped)
-                done(result == DatabaseFileCheck::Intact);
+            if (check.result != DatabaseFileCheck::Stopped)
+                done(check.result == DatabaseFileCheck::Intact, check.preparationFailure);
         });
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QResizeEvent>
+#include <utility>
 
 namespace {
 
@@ -100,7 +101,12 @@ void MainWindow::LoadMemo()
 
 void MainWindow::SaveMemo()
 {
-    SaveMemoText(ui->备忘录编辑框->toPlainText());
+    const WriteResult saved = SaveMemoText(ui->备忘录编辑框->toPlainText());
+    if (saved)
+        memoFailureShown = false;
+    else if (!std::exchange(memoFailureShown, true))
+        ShowMessage(WriteFailureText(saved.failure, QStringLiteral("Config.ini")),
+                    MessageStyle::Warning, {}, this);
 }
 
 void MainWindow::StartAdBanner()

@@ -225,4 +225,6 @@ private:
     std::function<void()> PauseDatabaseTimers();
     bool fileWorkRunning = false;
     QProgressDialog *fileWorkProgress = nullptr;
+    // A memo that cannot be saved is told once, not at every key the cashier types.
+    bool memoFailureShown = false;
 };

@@ -18,7 +18,7 @@ QString ReadMemo()
     return DecodeIniLine(ReadIniValue(MemoFilePath(), memoSection, memoKey));
 }
 
-void SaveMemoText(const QString &memo)
+WriteResult SaveMemoText(const QString &memo)
 {
-    WriteIniValue(MemoFilePath(), memoSection, memoKey, EncodeIniLine(memo));
+    return WriteIniValue(MemoFilePath(), memoSection, memoKey, EncodeIniLine(memo));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PrivateFile.h"
+
 #include <QString>
 
 // The cashier's memo, kept in the run folder's Config.ini, section 备忘录, key 备忘录 (GBK).
@@ -10,5 +12,6 @@ QString MemoFilePath();
 // The stored memo; the empty text when the file, section or key is missing.
 QString ReadMemo();
 
-// Stores the whole memo; a failed write is not reported.
-void SaveMemoText(const QString &memo);
+// Stores the whole memo (the file readable by its owner only). On failure the file is left as it
+// was, the error logged and its class returned.
+WriteResult SaveMemoText(const QString &memo);

@@ -5,6 +5,7 @@
 #include "data/PasswordHash.h"
 #include "data/SignedInUser.h"
 #include "office/OfficeLog.h"
+#include "platform/Gbk.h"
 
 #include <cmath>
 #include <optional>
@@ -141,6 +142,8 @@ AccountResult AddAccount(DatabaseConnection &connection, const AccountInput &acc
 {
     if (account.name.isEmpty())
         return AccountResult::EmptyName;
+    if (!CharactersGbkCannotHold(account.name).isEmpty())
+        return AccountResult::UnsavableName;
     {
         Recordset lookup;
         lookup.Bind(&connection);
@@ -166,6 +169,8 @@ AccountResult ModifyAccount(DatabaseConnection &connection, const QString &id,
         return AccountResult::NoAccount;
     if (account.name.isEmpty())
         return AccountResult::EmptyName;
+    if (!CharactersGbkCannotHold(account.name).isEmpty())
+        return AccountResult::UnsavableName;
     const qint64 key = TextToWhole(id);
     const auto accounts = ReadAccounts(connection);
     if (!accounts)

@@ -19,6 +19,9 @@ enum class AccountResult {
     Done,
     EmptyName, // add or modify without an account name
     Duplicate, // the name belongs to another account
+    // The name holds characters GBK cannot hold (CharactersGbkCannotHold): Configuration.ini,
+    // which remembers the sign-ins, could not name it.
+    UnsavableName,
     NoAccount, // no account chosen
     // The last account that holds the right to manage accounts and can sign in (it has a
     // password) would be deleted or lose that right.

@@ -7,7 +7,6 @@
 #include "office/OfficeLog.h"
 #include "platform/Cipher.h"
 #include "platform/IniFile.h"
-#include "platform/PrivateFile.h"
 
 #include <QFile>
 
@@ -80,13 +79,21 @@ RememberedLogin ReadRememberedLogin(const QString &iniPath, const QString &accou
     return login;
 }
 
-void RememberLogin(const QString &iniPath, const QString &account, const QString &password,
-                   bool remember, const QString &key)
+WriteResult RememberLogin(const QString &iniPath, const QString &account, const QString &password,
+                          bool remember, const QString &key)
 {
-    const bool written = WriteIniValue(iniPath, account, QStringLiteral("帐户"), account)
-        && WriteIniValue(iniPath, account, passwordKey,
-                         remember ? EncipherText(password, key) : QString())
-        && WriteIniValue(iniPath, account, rememberKey, BooleanText(remember));
+    if (!IniCanHoldName(account)) {
+        // A section the file cannot name would never be found again: each sign-in would add one.
+        qCWarning(lcOffice) << "the sign-in of" << account
+                            << "is not remembered: the file cannot hold its name";
+        return {};
+    }
+    const WriteResult written
+        = WriteIniValues(iniPath, account,
+                         {{QStringLiteral("帐户"), account},
+                          {passwordKey, remember ? EncipherText(password, key) : QString()},
+                          {rememberKey, BooleanText(remember)}});
     if (!written)
         qCWarning(lcOffice) << "the sign-in of" << account << "was not remembered in" << iniPath;
+    return written;
 }

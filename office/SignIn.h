@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SignedInUser.h"
+#include "platform/PrivateFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,8 @@ RememberedLogin ReadRememberedLogin(const QString &iniPath, const QString &accou
                                     const QString &key);
 
 // Stores the account, its password enciphered with key when remember is set (else nothing),
-// and the 记忆 mark.
-void RememberLogin(const QString &iniPath, const QString &account, const QString &password,
-                   bool remember, const QString &key);
+// and the 记忆 mark, in one write. An account whose name the file cannot hold (see
+// IniCanHoldName) is not remembered. On failure the file is left as it was and the result tells
+// why.
+WriteResult RememberLogin(const QString &iniPath, const QString &account, const QString &password,
+                          bool remember, const QString &key);

@@ -111,3 +111,17 @@ int GbkLength(const QString &text)
 {
     return int(ToGbk(text).size());
 }
+
+QString CharactersGbkCannotHold(const QString &text)
+{
+    QString found;
+    for (qsizetype i = 0; i < text.size();) {
+        // A character beyond the basic plane is two UTF-16 units; GBK holds none of them.
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length;
+        if (character != u"?" && ToGbk(character) == "?" && !found.contains(character))
+            found += character;
+    }
+    return found;
+}

@@ -13,3 +13,6 @@ bool IsGbk(const QByteArray &bytes);
 
 // Byte length of a text in GBK.
 int GbkLength(const QString &text);
+
+// The characters of a text that GBK cannot hold, each once, in the order they first appear.
+QString CharactersGbkCannotHold(const QString &text);

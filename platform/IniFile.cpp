@@ -1,11 +1,11 @@
 #include "platform/IniFile.h"
 
 #include "platform/Gbk.h"
+#include "platform/PlatformLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QVector>
 #include <algorithm>
@@ -54,12 +54,18 @@ IniLine ParseLine(const QByteArray &raw)
 }
 
 // GBK never uses the byte 0A inside a character, so the raw bytes split safely at it.
-QVector<IniLine> ReadLines(const QString &filePath)
+// `known` is false for a file that exists but cannot be read: a missing file reads as empty.
+QVector<IniLine> ReadLines(const QString &filePath, bool *known = nullptr)
 {
     QVector<IniLine> lines;
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (known)
+            *known = !QFileInfo::exists(filePath);
         return lines;
+    }
+    if (known)
+        *known = true;
     const QByteArray data = file.readAll();
     qsizetype start = 0;
     while (start < data.size()) {
@@ -150,10 +156,11 @@ QList<std::optional<QString>> ReadIniValues(const QString &filePath, const QStri
     return values;
 }
 
-bool WriteIniValue(const QString &filePath, const QString &section, const QString &key,
-                   const QString &value)
+namespace {
+
+void SetValue(QVector<IniLine> &lines, const QString &section, const QString &key,
+              const QString &value)
 {
-    QVector<IniLine> lines = ReadLines(filePath);
     const QString sectionName = OneLine(section);
     const QString keyName = OneLine(key);
     const QString entryText = keyName + u'=' + OneLine(value);
@@ -171,43 +178,50 @@ bool WriteIniValue(const QString &filePath, const QString &section, const QStrin
             while (last > start && IsBlank(lines[last]))
                 --last;
             EndWithLineBreak(lines[last].raw);
-            IniLine added;
-            added.raw = LineBytes(entryText);
-            lines.insert(last + 1, added);
+            lines.insert(last + 1, ParseLine(LineBytes(entryText)));
         }
-    } else {
-        if (!lines.isEmpty()) {
-            EndWithLineBreak(lines.last().raw);
-            // A new section stands after one blank line.
-            if (!IsBlank(lines.last())) {
-                IniLine blank;
-                blank.raw = "\r\n";
-                lines.append(blank);
-            }
-        }
-        IniLine header;
-        header.raw = LineBytes(u'[' + sectionName + u']');
-        IniLine added;
-        added.raw = LineBytes(entryText);
-        lines << header << added;
+        return;
     }
+    if (!lines.isEmpty()) {
+        EndWithLineBreak(lines.last().raw);
+        // A new section stands after one blank line.
+        if (!IsBlank(lines.last()))
+            lines.append(ParseLine("\r\n"));
+    }
+    lines << ParseLine(LineBytes(u'[' + sectionName + u']')) << ParseLine(LineBytes(entryText));
+}
+
+} // namespace
+
+WriteResult WriteIniValues(const QString &filePath, const QString &section,
+                           const QList<std::pair<QString, QString>> &values)
+{
+    bool known = false;
+    QVector<IniLine> lines = ReadLines(filePath, &known);
+    if (!known) {
+        // Writing would put the few new values in place of everything the file holds.
+        qCWarning(lcPlatform) << "file" << filePath << "cannot be read, so it is not written";
+        return {WriteFailure::NotWritable};
+    }
+    for (const auto &[key, value] : values)
+        SetValue(lines, section, key, value);
 
     QByteArray data;
     for (const IniLine &line : std::as_const(lines))
         data += line.raw;
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    return WritePrivateFile(filePath, data);
+}
 
-    const QFileInfo info(filePath);
-    QDir().mkpath(info.absolutePath());
-    // Written beside the file and renamed over it, so a failure never leaves half a file; the
-    // file's permissions are kept.
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+WriteResult WriteIniValue(const QString &filePath, const QString &section, const QString &key,
+                          const QString &value)
+{
+    return WriteIniValues(filePath, section, {{key, value}});
+}
+
+bool IniCanHoldName(const QString &name)
+{
+    return FromGbk(ToGbk(OneLine(name))).trimmed() == name;
 }
 
 QStringList ReadIniSections(const QString &filePath)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/PrivateFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 // INI files in GBK without a byte-order mark, read and written the way the Windows profile
 // functions do: sections and keys keep their order, a write changes one value in place and
@@ -22,9 +25,19 @@ QString ReadIniValue(const QString &filePath, const QString &section, const QStr
 QList<std::optional<QString>> ReadIniValues(const QString &filePath, const QString &section,
                                             const QStringList &keys);
 
-// Creates the file (and section) when missing. Returns false when the file cannot be written.
-bool WriteIniValue(const QString &filePath, const QString &section, const QString &key,
-                   const QString &value);
+// Creates the file (and section) when missing. The whole file is written anew through
+// WritePrivateFile (mode 0600, a link at the name replaced): on failure the old file stays as it
+// was and the result tells why. A file that exists but cannot be read is not written.
+WriteResult WriteIniValue(const QString &filePath, const QString &section, const QString &key,
+                          const QString &value);
+
+// Several keys of one section in one write: all of them are saved, or none.
+WriteResult WriteIniValues(const QString &filePath, const QString &section,
+                           const QList<std::pair<QString, QString>> &values);
+
+// Whether a section or key of that name, once written, is found again by that name: false for
+// characters GBK cannot hold, line breaks and blanks at either end.
+bool IniCanHoldName(const QString &name);
 
 // Section names in file order.
 QStringList ReadIniSections(const QString &filePath);

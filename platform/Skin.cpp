@@ -1,5 +1,7 @@
 #include "platform/Skin.h"
 
+#include "platform/PrivateFile.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,13 +18,10 @@ QString SkinFilePath()
 
 void AttachSkin()
 {
+    // Written beside its name and renamed over it: a link planted at the name is replaced.
     QFile source(skinResource);
-    if (source.open(QIODevice::ReadOnly)) {
-        const QByteArray skin = source.readAll();
-        QFile target(SkinFilePath());
-        if (target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            target.write(skin);
-    }
+    if (source.open(QIODevice::ReadOnly))
+        WritePrivateFile(SkinFilePath(), source.readAll());
 
     QFile skinFile(SkinFilePath());
     if (!skinFile.open(QIODevice::ReadOnly))

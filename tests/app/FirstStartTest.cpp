@@ -1,4 +1,7 @@
+#include "support/PlantedLink.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallFileSystem.h"
+#include "support/StandardErrorCapture.h"
 #include "support/TempRunFolder.h"
 
 #include "app/FirstStart.h"
@@ -188,4 +191,152 @@ TEST_F(FirstStartTest, a_refused_setup_ini_ends_the_start_with_its_reason)
     EXPECT_EQ(dialogs.Messages()[0].style, MessageStyle::Error);
     EXPECT_TRUE(dialogs.Messages()[0].text.contains(QStringLiteral("GBK")));
     EXPECT_EQ(Contents(), QStringList{QStringLiteral("setup.ini")});
+}
+
+namespace {
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// A setup.ini that lacks a key on a full disk: the file stays whole, the start ends and says
+// why; once there is room, the key is added and the database's key kept.
+TEST_F(FirstStartTest, a_key_that_cannot_be_added_on_a_full_disk_ends_the_start_and_keeps_the_file)
+{
+    setupBytes = ToGbk(QStringLiteral("[配置]\r\n数据库文件=\\Data\\data.mdb\r\n"
+                                      "数据库密码=key-of-setup-ini\r\n记住密码密钥=k\r\n"
+                                      "更新服务器=\r\n默认账号=老板\r\n默认密码=开门123\r\n"));
+    WriteFileBytes(SetupIniPath(), setupBytes);
+    run.CreateDatabase();
+    SmallFileSystem small(run.Path());
+    if (!small.Mounted())
+        GTEST_SKIP() << small.Why().toStdString();
+    ASSERT_TRUE(small.Fill());
+
+    StandardErrorCapture errors;
+    EXPECT_FALSE(PrepareRunFolder());
+    EXPECT_EQ(FileBytes(SetupIniPath()), setupBytes);
+    EXPECT_EQ(dialogs.MessageTexts(),
+              QStringList{QStringLiteral("磁盘空间不足，无法保存 setup.ini")});
+    EXPECT_TRUE(errors.Text().contains(QStringLiteral("No space left on device")))
+        << errors.Text().toStdString();
+
+    small.Free();
+    dialogs.ClearMessages();
+    ASSERT_TRUE(PrepareRunFolder());
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+    EXPECT_EQ(ReadIniValue(SetupIniPath(), QStringLiteral("配置"), QStringLiteral("产品网址")),
+              QStringLiteral("https://www.example.com/"));
+    EXPECT_EQ(ReadIniValue(SetupIniPath(), QStringLiteral("配置"), QStringLiteral("数据库密码")),
+              QStringLiteral("key-of-setup-ini"));
+}
+
+TEST_F(FirstStartTest, the_version_file_that_cannot_be_completed_on_a_full_disk_is_kept_whole)
+{
+    const QString path = run.File(QStringLiteral("update/Version.ini"));
+    const QByteArray before = ToGbk(QStringLiteral("[版本号]\r\n"));
+    WriteFileBytes(path, before);
+    run.CreateDatabase();
+    SmallFileSystem small(run.Path());
+    if (!small.Mounted())
+        GTEST_SKIP() << small.Why().toStdString();
+    ASSERT_TRUE(small.Fill());
+
+    StandardErrorCapture errors;
+    EXPECT_TRUE(PrepareRunFolder()) << "the program runs without it";
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(dialogs.MessageTexts(),
+              QStringList{QStringLiteral("磁盘空间不足，无法保存 update/Version.ini")});
+    EXPECT_TRUE(errors.Text().contains(QStringLiteral("No space left on device")))
+        << errors.Text().toStdString();
+}
+
+TEST_F(FirstStartTest, a_link_at_the_version_file_is_replaced_and_its_target_left_alone)
+{
+    run.CreateDatabase();
+    QDir().mkpath(run.File(QStringLiteral("update")));
+    PlantedLink link(run.File(QStringLiteral("update/Version.ini")));
+    ASSERT_TRUE(PrepareRunFolder());
+    link.ExpectReplaced();
+    EXPECT_EQ(ReadIniValue(run.File(QStringLiteral("update/Version.ini")), QStringLiteral("版本号"),
+                           QStringLiteral("版本号")),
+              QStringLiteral("1.6"));
+}
+
+// Beside an existing database, a setup.ini without the database's key is refused: a new key
+// would be the only one written and would not open the file.
+TEST_F(FirstStartTest, setup_ini_without_the_database_key_beside_a_database_is_refused)
+{
+    run.CreateDatabase();
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> setup;
+    } cases[] = {
+        {"missing", std::nullopt},
+        {"empty", QByteArray()},
+        {"without its key",
+         ToGbk(QStringLiteral("[配置]\r\n数据库文件=\\Data\\data.mdb\r\n"
+                              "记住密码密钥=k\r\n"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(SetupIniPath());
+        if (c.setup)
+            WriteFileBytes(SetupIniPath(), *c.setup);
+        const QStringList before = Contents();
+        dialogs.ClearMessages();
+
+        EXPECT_FALSE(PrepareRunFolder());
+        ASSERT_EQ(dialogs.Messages().size(), 1);
+        EXPECT_EQ(dialogs.Messages()[0].style, MessageStyle::Error);
+        EXPECT_TRUE(dialogs.Messages()[0].text.startsWith(QStringLiteral("setup.ini")))
+            << dialogs.Messages()[0].text.toStdString();
+        EXPECT_EQ(Contents(), before);
+        if (c.setup) {
+            EXPECT_EQ(FileBytes(SetupIniPath()), *c.setup);
+        }
+    }
+}
+
+// A first start that cannot write setup.ini says what is wrong with the folder; nothing is
+// built, and a later start begins anew.
+TEST(FirstStart, a_first_start_on_a_full_or_read_only_folder_says_so)
+{
+    const struct
+    {
+        const char *name;
+        bool full;
+        QString message;
+    } cases[] = {
+        {"full", true, QStringLiteral("磁盘空间不足，无法保存 setup.ini")},
+        {"read-only", false, QStringLiteral("无法写入 setup.ini，请检查文件夹权限")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempRunFolder run;
+        ScriptedDialogs dialogs;
+        SmallFileSystem small(run.Path());
+        if (!small.Mounted())
+            GTEST_SKIP() << small.Why().toStdString();
+        ASSERT_TRUE(c.full ? small.Fill() : small.MakeReadOnly());
+
+        ASSERT_TRUE(PrepareRunFolder());
+        EXPECT_EQ(LoginWindow::RunDatabasePreparation(), c.message);
+        EXPECT_FALSE(QFileInfo::exists(SetupIniPath()));
+        EXPECT_FALSE(QFileInfo::exists(run.File(QStringLiteral("Data/data.mdb"))));
+        EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the sign-in window shows it";
+    }
 }

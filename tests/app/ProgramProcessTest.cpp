@@ -226,6 +226,13 @@ TEST(Program, damaged_database_file_ends_with_the_failure_and_is_left_as_it_was)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damaged);
     }
+    // The setup.ini of the installation: without its key the start would end before the file
+    // is opened.
+    {
+        QFile file(run.File("setup.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ToGbk(QStringLiteral("[配置]\r\n数据库密码=a-key\r\n")));
+    }
 
     auto program = run.Start();
     ASSERT_TRUE(program->waitForFinished(startTimeoutMs));

@@ -276,6 +276,15 @@ TEST_F(PermissionWindowTest, add_refuses_an_empty_or_existing_name_and_keeps_the
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM 登陆表")), QStringLiteral("2"));
 }
 
+TEST_F(PermissionWindowTest, add_refuses_a_name_gbk_cannot_hold_naming_its_characters)
+{
+    Click("管理_添加");
+    TypeAccount(QStringLiteral("啤酒🍺😀"), QStringLiteral("x"));
+    Click("管理_添加");
+    EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("帐号中的“🍺😀”无法保存，请换用其他字符！"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM 登陆表")), QStringLiteral("2"));
+}
+
 TEST_F(PermissionWindowTest, modify_with_an_empty_then_a_new_password)
 {
     SelectAccount(QStringLiteral("op1"));

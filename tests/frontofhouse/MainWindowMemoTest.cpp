@@ -4,7 +4,11 @@
 
 #include "frontofhouse/Memo.h"
 #include "platform/Gbk.h"
+#include "support/PlantedLink.h"
+#include "support/SmallFileSystem.h"
+#include "support/StandardErrorCapture.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -79,4 +83,46 @@ TEST_F(MainWindowTest, memo_with_blanks_at_its_ends_comes_back_byte_for_byte_aft
     EXPECT_EQ(w->FormForTests()->备忘录编辑框->toPlainText().toUtf8(), memo.toUtf8());
     EXPECT_EQ(ReadMemo().toUtf8(), memo.toUtf8());
     EXPECT_EQ(ReadBytes(run.File(QStringLiteral("Config.ini"))), stored);
+}
+
+// A full disk: Config.ini keeps the last memo saved, the error is logged, and the cashier is
+// told once, not at every key; once there is room the memo is saved again.
+TEST_F(MainWindowTest, memo_on_a_full_disk_keeps_config_ini_and_is_told_once)
+{
+    MainWindow *w = OpenMainWindow();
+    w->FormForTests()->备忘录编辑框->setPlainText(QStringLiteral("进货"));
+    const QString path = run.File(QStringLiteral("Config.ini"));
+    const QByteArray before = ReadBytes(path);
+    SmallFileSystem small(run.Path());
+    if (!small.Mounted())
+        GTEST_SKIP() << small.Why().toStdString();
+    ASSERT_TRUE(small.Fill());
+
+    StandardErrorCapture errors;
+    dialogs.ClearMessages();
+    w->FormForTests()->备忘录编辑框->setPlainText(QStringLiteral("进货 2 箱"));
+    w->FormForTests()->备忘录编辑框->setPlainText(QStringLiteral("进货 3 箱"));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(dialogs.MessageTexts(),
+              QStringList{QStringLiteral("磁盘空间不足，无法保存 Config.ini")});
+    EXPECT_TRUE(errors.Text().contains(QStringLiteral("No space left on device")))
+        << errors.Text().toStdString();
+
+    small.Free();
+    w->FormForTests()->备忘录编辑框->setPlainText(QStringLiteral("进货 4 箱"));
+    EXPECT_EQ(ReadMemo(), QStringLiteral("进货 4 箱"));
+    EXPECT_EQ(dialogs.Messages().size(), 1);
+}
+
+// Links planted at the memo's file and at the skin file are replaced by files of the shop's
+// own, readable by their owner only; what they pointed at is left alone.
+TEST_F(MainWindowTest, links_at_config_ini_and_the_skin_file_are_replaced)
+{
+    PlantedLink memoLink(run.File(QStringLiteral("Config.ini")));
+    PlantedLink skinLink(QDir::current().filePath(QStringLiteral("皮肤.she")));
+    MainWindow *w = OpenMainWindow();
+    w->FormForTests()->备忘录编辑框->setPlainText(QStringLiteral("进货"));
+    memoLink.ExpectReplaced();
+    skinLink.ExpectReplaced();
+    EXPECT_EQ(ReadMemo(), QStringLiteral("进货"));
 }

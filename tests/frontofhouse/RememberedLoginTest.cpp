@@ -1,5 +1,9 @@
 #include "LoginWindowFixture.h"
 
+#include "support/PlantedLink.h"
+#include "support/SmallFileSystem.h"
+#include "support/StandardErrorCapture.h"
+
 #include "platform/Cipher.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
@@ -114,4 +118,60 @@ TEST_F(LoginWindowTest, configuration_ini_with_bytes_that_are_no_gbk_still_opens
     TypeLogin(QStringLiteral("admin"), QStringLiteral("admin123"));
     ClickSignIn();
     EXPECT_NE(MainWindow::Instance(), nullptr);
+}
+
+// A full disk at the sign-in: Configuration.ini stays whole, the error is logged, the cashier is
+// told, and the sign-in goes on.
+TEST_F(LoginWindowTest, configuration_ini_on_a_full_disk_is_kept_whole_and_the_cashier_told)
+{
+    SignInOnce(QStringLiteral("admin"), QStringLiteral("admin123"), false);
+    const QByteArray before = ConfigurationIniBytes();
+    SmallFileSystem small(run.Path());
+    if (!small.Mounted())
+        GTEST_SKIP() << small.Why().toStdString();
+    ASSERT_TRUE(small.Fill());
+
+    StandardErrorCapture errors;
+    OpenLoginWindow();
+    TypeLogin(QStringLiteral("admin"), QStringLiteral("admin123"), true);
+    ClickSignIn();
+    EXPECT_NE(MainWindow::Instance(), nullptr);
+    EXPECT_EQ(ConfigurationIniBytes(), before);
+    EXPECT_TRUE(
+        dialogs.MessageTexts().contains(QStringLiteral("磁盘空间不足，无法保存 Configuration.ini")))
+        << dialogs.MessageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(errors.Text().contains(QStringLiteral("No space left on device")))
+        << errors.Text().toStdString();
+    CloseWindows();
+}
+
+TEST_F(LoginWindowTest, a_link_at_configuration_ini_is_replaced_and_its_target_left_alone)
+{
+    PlantedLink link(IniPath());
+    SignInOnce(QStringLiteral("admin"), QStringLiteral("admin123"), true);
+    link.ExpectReplaced();
+    EXPECT_EQ(ReadIniValue(IniPath(), QStringLiteral("admin"), QStringLiteral("记忆")),
+              QStringLiteral("真"));
+}
+
+// A name GBK cannot hold would be written as "?" and never found again: each sign-in would add
+// a section. Such a sign-in is not remembered.
+TEST_F(LoginWindowTest, an_account_name_the_file_cannot_hold_is_not_remembered)
+{
+    const QString name = QStringLiteral("啤酒🍺😀");
+    AddAccount(name, MakePasswordHash(QStringLiteral("p1")), QStringLiteral("1|"));
+    for (int i = 0; i < 3; ++i)
+        SignInOnce(name, QStringLiteral("p1"), true);
+    SignInOnce(QStringLiteral("admin"), QStringLiteral("admin123"), false);
+    EXPECT_EQ(ReadIniSections(IniPath()), QStringList{QStringLiteral("admin")});
+}
+
+// A first start that could not write its files says why, not that the database failed.
+TEST_F(LoginWindowTest, a_failed_first_start_shows_its_reason_and_ends)
+{
+    const QString reason = QStringLiteral("磁盘空间不足，无法保存 setup.ini");
+    LoginWindow::PrepareDatabaseFirst([reason] { return reason; });
+    OpenLoginWindow();
+    EXPECT_EQ(dialogs.MessageTexts(), QStringList{reason});
+    EXPECT_EQ(programEnds, 1);
 }

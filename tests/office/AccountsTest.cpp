@@ -115,6 +115,17 @@ TEST_F(Accounts, modify_keeps_or_replaces_the_password_and_refuses_a_taken_name)
     EXPECT_EQ(Row(id).section(QLatin1Char('|'), 0, 0), QStringLiteral("op1b"));
 }
 
+// Configuration.ini, in GBK, remembers sign-ins by account name: a name it cannot hold is refused.
+TEST_F(Accounts, add_and_modify_refuse_a_name_gbk_cannot_hold)
+{
+    const QString id = Insert(QStringLiteral("op1"), QStringLiteral("plain"), noRights);
+    const QString name = QStringLiteral("啤酒🍺😀");
+    EXPECT_EQ(AddAccount(db, Input(name)), AccountResult::UnsavableName);
+    EXPECT_EQ(ModifyAccount(db, id, Input(name)), AccountResult::UnsavableName);
+    EXPECT_EQ(Count(QStringLiteral("登陆表")), 2);
+    EXPECT_EQ(Row(id).section(QLatin1Char('|'), 0, 0), QStringLiteral("op1"));
+}
+
 TEST_F(Accounts, modify_and_delete_without_an_account_write_nothing)
 {
     const QString before = Row(adminId);

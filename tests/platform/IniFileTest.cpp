@@ -1,7 +1,11 @@
 #include "platform/IniFile.h"
 #include "platform/Gbk.h"
+#include "support/PlantedLink.h"
 #include "support/QtPrinting.h"
+#include "support/SmallFileSystem.h"
+#include "support/StandardErrorCapture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,7 +32,8 @@ protected:
 
     bool Write(const char *section, const char *key, const QString &value)
     {
-        return WriteIniValue(Path(), QString::fromUtf8(section), QString::fromUtf8(key), value);
+        return static_cast<bool>(
+            WriteIniValue(Path(), QString::fromUtf8(section), QString::fromUtf8(key), value));
     }
 
     QString Read(const char *section, const char *key)
@@ -154,10 +159,11 @@ TEST_F(IniFileTest, line_breaks_never_split_a_line_and_the_escape_pair_keeps_the
     EXPECT_EQ(Bytes().count('\n'), 8);
 }
 
-TEST_F(IniFileTest, a_write_keeps_the_files_permissions)
+TEST_F(IniFileTest, a_write_leaves_the_file_readable_by_its_owner_only)
 {
     WriteBytes("[配置]\r\n");
-    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(
+        Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     ASSERT_TRUE(Write("配置", "数据库密码", QStringLiteral("secret")));
     EXPECT_EQ(QFile::permissions(Path()),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
@@ -168,6 +174,60 @@ TEST_F(IniFileTest, a_file_that_cannot_be_written_reports_failure)
     WriteBytes("x");
     EXPECT_FALSE(WriteIniValue(Path() + QStringLiteral("/inside.ini"), QStringLiteral("a"),
                                QStringLiteral("b"), QStringLiteral("c")));
+}
+
+// The file system fails the write (full, read-only): the old file stays byte for byte, the
+// error is logged, and the class of the failure picks what the user reads.
+TEST_F(IniFileTest, a_failed_write_keeps_the_old_file_and_tells_why)
+{
+    WriteBytes(ToGbk(QStringLiteral("[admin]\r\n帐户=admin\r\n")));
+    const QByteArray before = Bytes();
+    SmallFileSystem small(folder.path());
+    if (!small.Mounted())
+        GTEST_SKIP() << small.Why().toStdString();
+    ASSERT_TRUE(small.Why().isEmpty()) << small.Why().toStdString();
+
+    StandardErrorCapture errors;
+    ASSERT_TRUE(small.Fill());
+    const WriteResult full = WriteIniValues(Path(), QStringLiteral("啤酒"),
+                                            {{QStringLiteral("帐户"), QStringLiteral("啤酒")},
+                                             {QStringLiteral("密码"), QString(5000, u'x')}});
+    EXPECT_EQ(full.failure, WriteFailure::DiskFull);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(errors.Text().contains(QStringLiteral("No space left on device")))
+        << errors.Text().toStdString();
+    EXPECT_EQ(WriteFailureText(full.failure, QStringLiteral("Configuration.ini")),
+              QStringLiteral("磁盘空间不足，无法保存 Configuration.ini"));
+
+    small.Free();
+    ASSERT_TRUE(small.MakeReadOnly());
+    const WriteResult readOnly = WriteIniValue(Path(), QStringLiteral("admin"),
+                                               QStringLiteral("记忆"), QStringLiteral("真"));
+    EXPECT_EQ(readOnly.failure, WriteFailure::NotWritable);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(WriteFailureText(readOnly.failure, QStringLiteral("Config.ini")),
+              QStringLiteral("无法写入 Config.ini，请检查文件夹权限"));
+    // No temporary is left beside the file.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Configuration.ini")});
+}
+
+TEST_F(IniFileTest, a_write_replaces_a_link_at_the_name_and_leaves_its_target_alone)
+{
+    PlantedLink link(Path());
+    ASSERT_TRUE(Write("admin", "帐户", QStringLiteral("admin")));
+    link.ExpectReplaced();
+}
+
+TEST_F(IniFileTest, names_the_file_cannot_hold_are_told_apart)
+{
+    for (const QString &name :
+         {QStringLiteral("admin"), QStringLiteral("收银 1"), QStringLiteral("a]b")})
+        EXPECT_TRUE(IniCanHoldName(name)) << name.toStdString();
+    for (const QString &name :
+         {QStringLiteral("啤酒🍺😀"), QStringLiteral(" admin"), QStringLiteral("ad\nmin")})
+        EXPECT_FALSE(IniCanHoldName(name)) << name.toStdString();
+    EXPECT_EQ(CharactersGbkCannotHold(QStringLiteral("啤酒🍺😀🍺?")), QStringLiteral("🍺😀"));
 }
 
 TEST_F(IniFileTest, a_text_of_several_lines_comes_back_whole_blanks_and_all)
