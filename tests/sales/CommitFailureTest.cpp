@@ -103,8 +103,14 @@ TEST_F(CommitFailure, a_refused_commit_is_a_failure_and_writes_nothing)
          }},
         {"purchase",
          [&] {
-             const Purchase purchase{TableIdOf(5),        billId, QStringLiteral("2024050001"),
-                                     QStringLiteral("6"), {},     Cola()};
+             const QString serial = QStringLiteral("2024050001");
+             const Purchase purchase{TableIdOf(5),
+                                     billId,
+                                     serial,
+                                     QStringLiteral("6"),
+                                     {},
+                                     Cola(),
+                                     NewestGoodsLineOfVisit(db, serial)};
              return WritePurchase(db, purchase).result == PurchaseWriteResult::Written;
          }},
         {"table move",
