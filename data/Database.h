@@ -12,9 +12,10 @@
 
 // The database layer: logical connections and recordsets over SQLCipher files.
 //
-// Several logical connections (the main window's general, payment and member units, the
-// sign-in window's own) share one physical handle per file and key, because SQLCipher
-// derives the key anew at every real open. Each logical unit keeps its own open/closed
+// Several logical connections of one thread (the main window's general, payment and member
+// units, the sign-in window's own) share one physical handle per file and key, because
+// SQLCipher derives the key anew at every real open; a unit connected on a worker thread gets
+// a handle of its own. Each logical unit keeps its own open/closed
 // state: statements on a closed unit fail until its next Connect.
 //
 // Every failure comes back as a result (false, end of data, a count of 0); nothing here
@@ -99,8 +100,8 @@ public:
         bool active = false;
     };
 
-    // Closes the physical handle of a file for real, for every logical unit on it (the
-    // restore replaces the file). Units on it are closed afterwards.
+    // Closes the calling thread's physical handle of a file for real, for every logical unit on
+    // it (the restore replaces the file). Units on it are closed afterwards.
     static void ClosePhysicalFile(const QString &filePath);
 
     // Message of the last failure, for tests and diagnostics; never shown to a cashier.

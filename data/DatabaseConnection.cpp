@@ -181,7 +181,9 @@ void DatabaseConnection::ClosePhysicalFile(const QString &filePath)
     const std::lock_guard lock(RegistryMutex());
     for (const auto &entry : Registry()) {
         const auto physical = entry.lock();
-        if (physical && physical->db
+        // A worker's own handle is left to it: closing it here would pull the handle from under
+        // the statement it runs. It reads the file it opened until its work ends.
+        if (physical && physical->owner == std::this_thread::get_id() && physical->db
             && (physical->canonicalPath == absolute
                 || (!canonical.isEmpty() && physical->canonicalPath == canonical)))
             physical->CloseHandle();

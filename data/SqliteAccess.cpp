@@ -434,9 +434,9 @@ std::shared_ptr<PhysicalDatabase> OpenPhysical(const QString &filePath, const QS
         PruneRegistry();
         for (const auto &entry : Registry()) {
             const auto physical = entry.lock();
-            if (physical && physical->db && physical->canonicalPath == canonical
-                && physical->keyDigest == digest && physical->device == device
-                && physical->inode == inode)
+            if (physical && physical->owner == std::this_thread::get_id() && physical->db
+                && physical->canonicalPath == canonical && physical->keyDigest == digest
+                && physical->device == device && physical->inode == inode)
                 return physical;
         }
     }

@@ -15,9 +15,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
-// One open SQLCipher handle, shared by every logical unit on the same file and key.
+// One open SQLCipher handle, shared by every logical unit of one thread on the same file and
+// key. A unit connected on another thread (a worker's) gets a handle of its own: the units of
+// a handle see and join each other's transactions and share its savepoint bookkeeping, and
+// only its own thread may close it.
 //
 // The handle keeps the statements it has prepared, by their SQL text, for the next run of the
 // same text (the floor's refresh runs the same few every minute): a statement in use is taken
@@ -33,6 +37,7 @@ struct PhysicalDatabase
     dev_t device = 0; // the file's identity, so a replaced file is opened anew
     ino_t inode = 0;
     int savepointDepth = 0;
+    std::thread::id owner = std::this_thread::get_id(); // the thread that opened the handle
 
     PhysicalDatabase() = default;
     PhysicalDatabase(const PhysicalDatabase &) = delete;
@@ -99,7 +104,7 @@ private:
     sqlite3_stmt *statement = nullptr;
 };
 
-// Every physical handle opened and still alive.
+// Every physical handle opened and still alive, of every thread.
 std::vector<std::weak_ptr<PhysicalDatabase>> &Registry();
 void PruneRegistry();
 // Held while the registry is read or changed (recursively).

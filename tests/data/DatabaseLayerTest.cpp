@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -945,6 +946,54 @@ TEST_F(DatabaseLayer, a_rollback_undoes_the_writes_of_every_unit_on_the_file)
     EXPECT_EQ(recordset.ReadText(QStringLiteral("数量")), QStringLiteral("2"));
     ASSERT_TRUE(recordset.Open(QStringLiteral("日志")));
     EXPECT_EQ(recordset.RecordCount(), 0);
+}
+
+// A unit connected on a worker (the start-up check, the owner report) shares no handle with
+// the UI thread's units: it neither joins their transaction nor sees its writes, its own
+// transaction is no savepoint of theirs, and closing the file here leaves its handle alone.
+TEST_F(DatabaseLayer, a_unit_of_another_thread_has_a_handle_of_its_own)
+{
+    DatabaseConnection general;
+    ASSERT_TRUE(general.Connect(path, password));
+    InsertGoods(general, 1);
+    DatabaseConnection::Transaction transaction(general);
+    ASSERT_TRUE(transaction.IsActive());
+    ASSERT_TRUE(general.Execute(QStringLiteral("INSERT INTO 日志 VALUES ('未提交')")));
+
+    int seenByWorker = -1;
+    bool readAfterClose = false;
+    std::thread worker([&] {
+        DatabaseConnection own;
+        if (!own.Connect(path, password))
+            return;
+        Recordset rows;
+        rows.Bind(&own);
+        if (rows.Open(QStringLiteral("日志")))
+            seenByWorker = rows.RecordCount();
+        rows.Close();
+        DatabaseConnection::ClosePhysicalFile(path); // the worker's own handle only
+        readAfterClose = own.IsOpen() && rows.Open(QStringLiteral("货品"));
+    });
+    worker.join();
+    EXPECT_EQ(seenByWorker, 0) << "the worker sees no write of the open transaction";
+    EXPECT_FALSE(readAfterClose) << "the worker closes its own handle";
+    // The UI thread's handle was left alone by the worker's close.
+    ASSERT_TRUE(general.IsOpen());
+    ASSERT_TRUE(transaction.Commit());
+
+    int seenAfterCommit = -1;
+    std::thread later([&] {
+        DatabaseConnection own;
+        Recordset rows;
+        rows.Bind(&own);
+        if (own.Connect(path, password) && rows.Open(QStringLiteral("日志")))
+            seenAfterCommit = rows.RecordCount();
+    });
+    // Closed here, the UI thread's handle goes; the worker's is its own.
+    DatabaseConnection::ClosePhysicalFile(path);
+    later.join();
+    EXPECT_EQ(seenAfterCommit, 1);
+    EXPECT_FALSE(general.IsOpen());
 }
 
 TEST_F(DatabaseLayer, a_committed_transaction_keeps_the_writes)
