@@ -11,6 +11,7 @@
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 
 #include <QAbstractTableModel>
@@ -169,11 +170,7 @@ void PrintBillRows(QPagedPaintDevice *printer, const BillReportResult &result, c
 
 BillViewerWindow *ShowBillViewerWindow()
 {
-    BillViewerWindow *window = LoadWindow<BillViewerWindow>();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return OpenWindowOnce<BillViewerWindow>(WindowShowing::ShownInFront);
 }
 
 BillViewerWindow::BillViewerWindow(QWidget *parent)
@@ -213,8 +210,7 @@ void BillViewerWindow::BillViewerWindowCreated()
     const QDate today = CurrentDateTime().date();
     ui->日期框1->setDate(today);
     ui->日期框2->setDate(today);
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     ShowBillReport(BuildTodaysBillReport(sharedDatabase.数据库连接1, runFolder),
                    !sharedDatabase.数据库连接1.IsOpen());
 }

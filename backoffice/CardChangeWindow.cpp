@@ -5,21 +5,12 @@
 #include "data/SharedDatabase.h"
 #include "office/Members.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
-
-#include <QPointer>
 
 void RunCardChangeWindow(QWidget *parent)
 {
-    if (CardChangeWindow *open = FindOpenWindow<CardChangeWindow>()) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    QPointer<CardChangeWindow> window = LoadWindow<CardChangeWindow>(parent);
-    RunModal(window);
-    // The modal run is over: the window goes now, not with a later event loop.
-    delete window.data();
+    OpenWindowOnce<CardChangeWindow>(WindowShowing::Modal, parent);
 }
 
 CardChangeWindow::CardChangeWindow(QWidget *parent)
@@ -37,8 +28,7 @@ CardChangeWindow::~CardChangeWindow() = default;
 
 void CardChangeWindow::CardChangeWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
 }
 
 void CardChangeWindow::ChangeMemberCard()

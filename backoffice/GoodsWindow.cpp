@@ -6,6 +6,7 @@
 #include "office/Goods.h"
 #include "platform/MessageBox.h"
 #include "platform/Pinyin.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 
 #include <QMenu>
@@ -21,11 +22,7 @@ constexpr int columnWidths[] = {0, 150, 50, 50, 80, 50, 80, 100};
 
 GoodsWindow *ShowGoodsWindow()
 {
-    GoodsWindow *window = LoadWindow<GoodsWindow>();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return OpenWindowOnce<GoodsWindow>(WindowShowing::ShownInFront);
 }
 
 GoodsWindow::GoodsWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::GoodsWindow>())
@@ -60,8 +57,7 @@ GoodsWindow::~GoodsWindow() = default;
 
 void GoodsWindow::GoodsWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     if (const auto goods = ReadAllGoods(sharedDatabase.数据库连接1))
         FillGoodsList(*goods);
 }

@@ -8,12 +8,12 @@
 #include "office/MembersListModel.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 
 QString shownCardNumber;
 
@@ -36,10 +36,7 @@ QString WholeText(qint64 value)
 
 void ShowMemberWindow(QWidget *parent)
 {
-    MemberWindow *window = LoadWindow<MemberWindow>(parent);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    OpenWindowOnce<MemberWindow>(WindowShowing::ShownInFront, parent);
 }
 
 MemberWindow::MemberWindow(QWidget *parent)
@@ -104,8 +101,7 @@ bool MemberWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MemberWindow::MemberWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     ui->组合框_性别->setCurrentIndex(0);
     const qint64 count = CountMembers(OpenGeneralConnection());
     ui->编辑框_注册时间->setText(DateText(CurrentDateTime().date()));
@@ -287,10 +283,7 @@ void MemberWindow::CancelMemberCard()
 
     QWidget *owner = parentWidget();
     DestroyWindow(this);
-    QPointer<MemberWindow> reloaded = LoadWindow<MemberWindow>(owner);
-    RunModal(reloaded);
-    // The modal run is over: the window goes now, not with a later event loop.
-    delete reloaded.data();
+    OpenWindowOnce<MemberWindow>(WindowShowing::Modal, owner);
 }
 
 void MemberWindow::CloseMemberWindow()

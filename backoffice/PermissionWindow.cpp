@@ -6,6 +6,7 @@
 #include "office/Accounts.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 
 #include <QListWidget>
@@ -42,10 +43,7 @@ QIcon AccountPicture(int index)
 
 void ShowPermissionWindow(QWidget *owner)
 {
-    PermissionWindow *window = LoadWindow<PermissionWindow>(owner);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    OpenWindowOnce<PermissionWindow>(WindowShowing::ShownInFront, owner);
 }
 
 int PermissionWindow::AccountIcon(const QString &type)
@@ -104,8 +102,7 @@ PermissionWindow::~PermissionWindow() = default;
 
 void PermissionWindow::PermissionWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     FillUserList(ListAccounts(sharedDatabase.数据库连接1));
     // No type is chosen until the owner picks one: a new account is never an administrator
     // by default.

@@ -10,22 +10,14 @@
 #include "office/Prizes.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 
 #include <QKeyEvent>
-#include <QPointer>
 
 void RunPointsRedemptionWindow(QWidget *parent)
 {
-    if (PointsRedemptionWindow *open = FindOpenWindow<PointsRedemptionWindow>()) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    QPointer<PointsRedemptionWindow> window = LoadWindow<PointsRedemptionWindow>(parent);
-    RunModal(window);
-    // The modal run is over: the window goes now, not with a later event loop.
-    delete window.data();
+    OpenWindowOnce<PointsRedemptionWindow>(WindowShowing::Modal, parent);
 }
 
 PointsRedemptionWindow::PointsRedemptionWindow(QWidget *parent)
@@ -65,8 +57,7 @@ bool PointsRedemptionWindow::eventFilter(QObject *watched, QEvent *event)
 
 void PointsRedemptionWindow::PointsRedemptionWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     FillRedeemPrizeBox();
 }
 

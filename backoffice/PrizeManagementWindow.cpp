@@ -5,9 +5,9 @@
 #include "data/SharedDatabase.h"
 #include "office/Prizes.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 
-#include <QPointer>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -18,15 +18,8 @@ constexpr int prizeIdRole = Qt::UserRole;
 
 void RunPrizeManagementWindow(QWidget *parent)
 {
-    if (PrizeManagementWindow *open = FindOpenWindow<PrizeManagementWindow>()) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    QPointer<PrizeManagementWindow> window = LoadWindow<PrizeManagementWindow>(parent);
-    RunModal(window);
-    // The modal run is over: this window goes now (a reloaded one stays open, not modal).
-    delete window.data();
+    // A reloaded window stays open, not modal, when this one goes at the end of its run.
+    OpenWindowOnce<PrizeManagementWindow>(WindowShowing::Modal, parent);
 }
 
 PrizeManagementWindow::PrizeManagementWindow(QWidget *parent)
@@ -52,8 +45,7 @@ PrizeManagementWindow::~PrizeManagementWindow() = default;
 void PrizeManagementWindow::PrizeManagementWindowCreated()
 {
     // Windows closed before may have left the general connection closed.
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     for (const PrizeRow &prize : ReadPrizes(sharedDatabase.数据库连接1)) {
         auto *entry = new QListWidgetItem(PrizeListText(prize), ui->列表框1);
         entry->setData(prizeIdRole, prize.id);

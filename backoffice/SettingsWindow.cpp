@@ -7,6 +7,7 @@
 #include "office/DatabaseInitialisation.h"
 #include "platform/MessageBox.h"
 #include "platform/Printers.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 
 SettingsWindow *LoadSettingsWindow(QWidget *owner, std::function<void()> refreshFloor)
@@ -42,8 +43,7 @@ void SettingsWindow::ConnectMirrors()
 
 void SettingsWindow::SettingsWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     FillPrinterList();
     settingsWindowPrices = ReadSettingsPrices(sharedDatabase.数据库连接1);
 
@@ -200,8 +200,7 @@ void SettingsWindow::RefreshAndReload()
 {
     if (refreshFloor)
         refreshFloor();
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     LoadCurrentSettings();
 }
 

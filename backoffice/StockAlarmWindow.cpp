@@ -6,16 +6,12 @@
 #include "data/Configuration.h"
 #include "data/SharedDatabase.h"
 #include "office/StockAlarmReport.h"
-#include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 
 StockAlarmWindow *ShowStockAlarmWindow()
 {
-    StockAlarmWindow *window = LoadWindow<StockAlarmWindow>();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return OpenWindowOnce<StockAlarmWindow>(WindowShowing::ShownInFront);
 }
 
 StockAlarmWindow::StockAlarmWindow(QWidget *parent)
@@ -40,8 +36,7 @@ HtmlView *StockAlarmWindow::ReportView() const
 
 void StockAlarmWindow::StockAlarmWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     BuildStockAlarmReport();
 }
 

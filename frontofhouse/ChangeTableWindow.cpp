@@ -5,6 +5,7 @@
 #include "data/SharedDatabase.h"
 #include "frontofhouse/TableTitle.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 #include "sales/TableMoves.h"
 
@@ -27,8 +28,7 @@ ChangeTableWindow::~ChangeTableWindow() = default;
 
 void ChangeTableWindow::ChangeTableWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     FillVacantTableCombo();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 #include "sales/PosTicket.h"
 #include "sales/SaleWriter.h"
@@ -35,8 +36,7 @@ void ShowOpeningCheckout(QWidget *openTable, const OpenTableHandOver &handOver,
                          std::function<void()> saleWritten, std::function<void()> visitChanged)
 {
     if (CheckoutWindow *open = FindOpenWindow<CheckoutWindow>()) {
-        open->raise(); // already open: bring it forward with the new hand-over
-        open->activateWindow();
+        BringToFront(open); // already open: bring it forward with the new hand-over
         open->ReceiveHandOver(handOver);
         return;
     }
@@ -100,8 +100,7 @@ CheckoutWindow::~CheckoutWindow() = default;
 
 void CheckoutWindow::CheckoutWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     ui->收到->setFocus();
 }
 

@@ -8,7 +8,7 @@
 #include "frontofhouse/AdBanner.h"
 #include "frontofhouse/Memo.h"
 #include "platform/BrowserMouseFilter.h"
-#include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Skin.h"
 
 #include <QCloseEvent>
@@ -85,8 +85,7 @@ void MainWindow::MainWindowCreated()
     AttachSkin();
     InstallBrowserMouseFilter(ui->广告_超文本浏览框);
     LoadMemo();
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     LoadCurrentSettings();
     ApplySignedInUser();
     StartAdBanner();

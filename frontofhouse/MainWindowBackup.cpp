@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
+#include "platform/SharedDatabaseWindows.h"
 
 #include <QProgressDialog>
 
@@ -144,8 +145,7 @@ void MainWindow::RestoreDatabase()
         case RestoreOutcome::NoFileChosen:
             break;
         }
-        if (!ConnectSharedDatabase())
-            ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+        ConnectSharedDatabaseOrTell();
         resumeTimers();
     };
     if (chosen.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "frontofhouse/TimeoutAlarm.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 #include "sales/FloorWatch.h"
 #include "sales/TableStatus.h"
@@ -75,8 +76,7 @@ bool MainWindow::FillSeatList()
 
 void MainWindow::ReloadSeatList()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     FillSeatList();
 }
 
@@ -87,8 +87,7 @@ void MainWindow::RefreshFloor()
     ReentryGuard guard(floorRefreshing);
     if (!guard)
         return;
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     RefreshTableListAndTimeouts();
     ShowSelectedTableAgain();
 }

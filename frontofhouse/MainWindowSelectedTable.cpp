@@ -126,7 +126,7 @@ void MainWindow::ShowGoodsLines(const QList<VisitGoodsLine> &lines)
         return;
     QList<QStringList> texts;
     for (const VisitGoodsLine &line : lines)
-        texts.append({line.id, line.name, line.price, line.quantity, line.unit});
+        texts.append({line.id, line.name, line.amount, line.quantity, line.unit});
     FillRows(ui->商品明细表, texts, 1, FloorGoodsIcon());
 }
 

@@ -149,8 +149,7 @@ void MainWindow::OpenPenaltyWindow()
         open = LoadWindow<PenaltyWindow>(visit, visitChanged, this);
     }
     open->show();
-    open->raise();
-    open->activateWindow();
+    BringToFront(open);
 }
 
 // The status guard of the shown table, then the window, modal. A move voids the selection,
@@ -169,8 +168,8 @@ void MainWindow::OpenChangeTableWindow()
         return;
     bool moved = false;
     QPointer<MainWindow> self(this);
-    QPointer<ChangeTableWindow> window = LoadWindow<ChangeTableWindow>(
-        shownVisit,
+    OpenWindowOnce<ChangeTableWindow>(
+        WindowShowing::Modal, shownVisit,
         [self, &moved] {
             moved = true;
             if (!self)
@@ -179,9 +178,6 @@ void MainWindow::OpenChangeTableWindow()
             self->RefreshFloor();
         },
         this);
-    RunModal(window);
-    // The modal run is over: the window goes now, not with a later event loop.
-    delete window.data();
     if (!self)
         return;
     if (moved) {
@@ -224,7 +220,7 @@ PosTicket MainWindow::PanelTicket() const
 {
     QList<TicketGoodsLine> goods;
     for (const VisitGoodsLine &line : shownVisit.goodsLines)
-        goods.append({line.name, line.quantity, line.price});
+        goods.append({line.name, line.quantity, line.amount});
     return TicketOfVisit(shownVisit, goods);
 }
 

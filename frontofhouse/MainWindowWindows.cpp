@@ -15,6 +15,7 @@
 #include "frontofhouse/TableNumberWindow.h"
 #include "office/StockLevel.h"
 #include "platform/MessageBox.h"
+#include "platform/Windows.h"
 
 #include <QPointer>
 
@@ -38,8 +39,7 @@ void MainWindow::OpenSettingsWindow()
 {
     SettingsWindow *settings = LoadSettingsFor(*this);
     settings->show();
-    settings->raise();
-    settings->activateWindow();
+    BringToFront(settings);
 }
 void MainWindow::OpenSettingsWindowModal()
 {

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 #include "sales/BillSerialNumber.h"
 #include "sales/SalesQueries.h"
@@ -47,8 +48,7 @@ OpenTableWindow *OpenTableWindow::Load(const SelectedVisit &table,
                             + QStringLiteral("号桌打开，请先完成或关闭它"),
                         MessageStyle::Information, {}, open);
         }
-        open->raise();
-        open->activateWindow();
+        BringToFront(open);
         return open;
     }
     OpenTableWindow *window
@@ -113,8 +113,7 @@ OpenTableWindow::~OpenTableWindow() = default;
 
 void OpenTableWindow::OpenTableWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     const SettingsPrices prices = ReadSettingsPrices(sharedDatabase.数据库连接1);
     party = OpeningParty(prices);
 

@@ -4,6 +4,7 @@
 
 #include "data/SharedDatabase.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 #include "sales/TableStatusRule.h"
 
@@ -28,8 +29,7 @@ PenaltyWindow::~PenaltyWindow() = default;
 
 void PenaltyWindow::PenaltyWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
 }
 
 void PenaltyWindow::ApplyPenalty()

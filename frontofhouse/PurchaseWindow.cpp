@@ -14,6 +14,7 @@
 #include "frontofhouse/TicketPrinting.h"
 #include "platform/FittedText.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 #include "sales/PosTicket.h"
 #include "sales/PurchaseWriter.h"
@@ -77,8 +78,7 @@ PurchaseWindow::~PurchaseWindow() = default;
 
 void PurchaseWindow::PurchaseWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     // The visit's goods lines as this purchase finds them: it is written on top of them once.
     newestLineBefore = NewestGoodsLineOfVisit(sharedDatabase.数据库连接1, visit.serial);
     ui->传递消费->setText(visit.total);
@@ -240,8 +240,7 @@ void OpenPurchaseWindow(const SelectedVisit &visit, std::function<void()> visitC
                             + QStringLiteral("号桌打开，请先完成或关闭它"),
                         MessageStyle::Information, {}, open);
         }
-        open->raise();
-        open->activateWindow();
+        BringToFront(open);
         return;
     }
     // Not modal: the floor stays usable beside it, the window keeps the visit it captured.

@@ -83,14 +83,7 @@ using OpenTableKeypad = FormKeypad<Ui::OpenTableKeypad>;
 // one to the front as it is.
 template<class K> K *LoadQuantityKeypad(QWidget *salesWindow, KeypadTarget target)
 {
-    if (K *open = FindOpenWindow<K>()) {
-        open->raise();
-        open->activateWindow();
-        return open;
-    }
-    K *keypad = LoadWindow<K>(salesWindow, std::move(target));
-    keypad->show();
-    return keypad;
+    return OpenWindowOnce<K>(WindowShowing::Shown, salesWindow, std::move(target));
 }
 
 template<class Form>

@@ -5,6 +5,7 @@
 #include "data/SharedDatabase.h"
 #include "frontofhouse/TableStatusIcons.h"
 #include "platform/MessageBox.h"
+#include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
 #include "sales/TableMoves.h"
 #include "sales/TableNumbers.h"
@@ -22,10 +23,7 @@ constexpr int tableStatusRole = Qt::UserRole + 1;
 
 void ShowTableNumberWindow(QWidget &owner, std::function<void()> tablesChanged)
 {
-    TableNumberWindow *window = LoadWindow<TableNumberWindow>(owner, std::move(tablesChanged));
-    window->show();
-    window->raise();
-    window->activateWindow();
+    OpenWindowOnce<TableNumberWindow>(WindowShowing::ShownInFront, owner, std::move(tablesChanged));
 }
 
 TableNumberWindow::TableNumberWindow(QWidget &owner, std::function<void()> tablesChanged)
@@ -44,8 +42,7 @@ TableNumberWindow::~TableNumberWindow() = default;
 
 void TableNumberWindow::TableNumberWindowCreated()
 {
-    if (!ConnectSharedDatabase())
-        ShowMessage(QStringLiteral("数据库连接失败"), MessageStyle::Error);
+    ConnectSharedDatabaseOrTell();
     FillTableNumberList();
 }
 

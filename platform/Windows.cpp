@@ -73,6 +73,12 @@ void WindowRegistry::Register(const std::type_index &type, QWidget *window)
     OpenWindows()[type] = window;
 }
 
+void BringToFront(QWidget *window)
+{
+    window->raise();
+    window->activateWindow();
+}
+
 void DestroyWindow(QWidget *window)
 {
     if (!window)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/MessageBox.h"
+
+#include <QPointer>
 #include <QWidget>
 #include <typeindex>
 #include <typeinfo>
@@ -30,6 +33,39 @@ template<class W, class... A> W *LoadWindow(A &&...arguments)
     W *window = new W(std::forward<A>(arguments)...);
     window->setAttribute(Qt::WA_DeleteOnClose);
     WindowRegistry::Register(typeid(W), window);
+    return window;
+}
+
+// Raises an open window and makes it the active one.
+void BringToFront(QWidget *window);
+
+// How OpenWindowOnce shows the window of a class.
+enum class WindowShowing {
+    Shown, // an open one is brought to the front; a new one is shown
+    ShownInFront, // the window, open or new, is shown and brought to the front
+    Modal, // an open one is brought to the front; a new one runs modal through the dialog seam
+           // and is deleted when the run is over (nullptr is returned then)
+};
+
+// The window of class W, made with the arguments when none is open, shown as asked.
+template<class W, class... A> W *OpenWindowOnce(WindowShowing showing, A &&...arguments)
+{
+    W *open = FindOpenWindow<W>();
+    if (open && showing != WindowShowing::ShownInFront) {
+        BringToFront(open);
+        return open;
+    }
+    if (showing == WindowShowing::Modal) {
+        QPointer<W> window = LoadWindow<W>(std::forward<A>(arguments)...);
+        RunModal(window);
+        // The modal run is over: the window goes now, not with a later event loop.
+        delete window.data();
+        return nullptr;
+    }
+    W *window = LoadWindow<W>(std::forward<A>(arguments)...);
+    window->show();
+    if (showing == WindowShowing::ShownInFront)
+        BringToFront(window);
     return window;
 }
 

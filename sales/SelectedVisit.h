@@ -19,7 +19,7 @@ struct VisitGoodsLine
 {
     QString id; // 编号
     QString name; // 商品名称
-    QString price; // 商品价格
+    QString amount; // 商品价格: the line amount
     QString quantity; // 数量
     QString unit; // 单位
 

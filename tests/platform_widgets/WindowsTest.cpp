@@ -3,6 +3,7 @@
 #include "platform/WindowUtils.h"
 #include "support/QtPrinting.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QDialog>
@@ -105,6 +106,35 @@ TEST(WindowRegistry, a_refused_close_keeps_the_window_open)
     EXPECT_EQ(FindOpenWindow<NoticeWindow>(), window);
     DestroyWindow(window);
     RunDeferredDeletes();
+}
+
+TEST(WindowRegistry, opening_once_brings_the_open_window_forward_and_deletes_a_modal_one_after_it)
+{
+    for (const WindowShowing showing : {WindowShowing::Shown, WindowShowing::ShownInFront}) {
+        NoticeWindow *first = OpenWindowOnce<NoticeWindow>(showing);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isVisible());
+        OtherWindow other;
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
+        EXPECT_EQ(OpenWindowOnce<NoticeWindow>(showing), first);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == first; }));
+        // A window open already is not run modal a second time.
+        EXPECT_EQ(OpenWindowOnce<NoticeWindow>(WindowShowing::Modal), first);
+        DestroyWindow(first);
+        RunDeferredDeletes();
+    }
+
+    QPointer<NoticeWindow> ran;
+    QTimer::singleShot(0, [&] {
+        ran = FindOpenWindow<NoticeWindow>();
+        ran->accept();
+    });
+    EXPECT_EQ(OpenWindowOnce<NoticeWindow>(WindowShowing::Modal), nullptr);
+    // Deleted when the run is over, not by a later event loop.
+    EXPECT_TRUE(ran.isNull());
+    EXPECT_EQ(FindOpenWindow<NoticeWindow>(), nullptr);
 }
 
 TEST(WindowConventions, enter_in_a_window_without_default_buttons_presses_nothing)
