@@ -8,6 +8,7 @@
 #include "frontofhouse/AdBanner.h"
 #include "frontofhouse/Memo.h"
 #include "platform/BrowserMouseFilter.h"
+#include "platform/MessageBox.h"
 #include "platform/SharedDatabaseWindows.h"
 #include "platform/Skin.h"
 
