@@ -219,13 +219,6 @@ void BillViewerWindow::SearchBillsByDate()
 {
     if (searching)
         return;
-    // The work's own unit on the file, made here: the units' bookkeeping belongs to this
-    // thread, the statements may run on any.
-    auto connection = std::make_shared<DatabaseConnection>();
-    if (!connection->Connect(DatabaseFilePath(), configuration.databasePassword)) {
-        ShowBillReport({});
-        return;
-    }
     searching = true;
     ui->按钮3->setEnabled(false);
     setCursor(Qt::BusyCursor);
@@ -233,14 +226,20 @@ void BillViewerWindow::SearchBillsByDate()
     const QDate end = ui->日期框2->date();
     const QDate today = CurrentDateTime().date();
     const QString folder = runFolder;
+    const QString path = DatabaseFilePath();
+    const QString password = configuration.databasePassword;
     BackgroundWork::Run(
         this,
-        [connection, folder, start, end, today](std::stop_token stop) {
+        [folder, start, end, today, path, password](std::stop_token stop) {
+            // The work's own unit, opened on its own thread: a handle is shared only by units
+            // of the thread that opened it, so the search never runs on the UI thread's.
+            DatabaseConnection connection;
+            if (!connection.Connect(path, password))
+                return std::make_shared<const BillReportResult>();
             return std::make_shared<const BillReportResult>(
-                BuildBillReportBetween(*connection, folder, start, end, today, stop));
+                BuildBillReportBetween(connection, folder, start, end, today, stop));
         },
-        [this, connection](const std::shared_ptr<const BillReportResult> &result) {
-            connection->Close();
+        [this](const std::shared_ptr<const BillReportResult> &result) {
             searching = false;
             ui->按钮3->setEnabled(true);
             unsetCursor();
