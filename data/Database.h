@@ -138,21 +138,19 @@ public:
     void Bind(DatabaseConnection *connection);
 
     // A table name (leading blanks ignored) opens the whole table in ascending key order;
-    // any other text is a query with bound parameters. The previous result is replaced
-    // (a changed current row of it is stored first). The first row is current.
+    // any other text is a query with bound parameters. The previous result is replaced. The
+    // first row is current.
     bool Open(const QString &tableOrQuery, const QVariantList &parameters = {});
 
-    // Rows of one table that meet a condition ("桌号 = ?"), in ascending key order; like a
-    // whole table, the result can be edited and saved.
+    // Rows of one table that meet a condition ("桌号 = ?"), in ascending key order unless
+    // orderBy names another.
     bool OpenWhere(const QString &table, const QString &condition,
                    const QVariantList &parameters = {}, const QString &orderBy = {});
 
-    // Stores a changed current row, then releases the result; a closed recordset is at end
-    // of data.
+    // Releases the result; a closed recordset is at end of data.
     void Close();
 
-    // Moves return whether a row is current afterwards and a pending change was stored; the
-    // move happens even when the store fails (the change is then dropped).
+    // Moves return whether a row is current afterwards.
     bool First();
     bool Last();
     bool Next();
@@ -167,37 +165,17 @@ public:
     double ReadReal(const QString &column) const;
     std::optional<QDateTime> ReadDateTime(const QString &column) const;
 
-    // Editing (whole-table and OpenWhere results only). A new or changed row is stored by
-    // Save, by a move to another row and by Close.
-    bool AddRow();
-    bool WriteField(const QString &column, const QVariant &value);
-    bool Save();
-    // Deletes the current row (all rows of the result with allRows) in the database at once;
-    // fails with no current row. A deleted current row reads as empty until the next move;
-    // after deleting all rows the recordset is at end of data.
-    bool Delete(bool allRows = false);
-
     QString LastError() const;
 
 private:
-    struct Row
-    {
-        QVector<QVariant> values; // invalid QVariant: NULL
-        qint64 rowId = 0; // rowid of an editable result's row
-        bool deleted = false; // deleted rows stay in place until the next open
-    };
+    using Row = QVector<QVariant>; // invalid QVariant: NULL
 
     sqlite3 *Handle() const;
     // The open physical handle of the bound connection; nullptr when there is none.
     std::shared_ptr<PhysicalDatabase> Physical() const;
-    bool HasCurrentRow() const;
     int ColumnIndex(const QString &column) const;
     const QVariant *CurrentValue(const QString &column) const;
-    bool StorePendingRow();
-    void DiscardPendingRow();
-    bool FinishPendingRow(); // store, or discard when the store fails
-    bool ReloadRow(Row &row);
-    bool Load(const QString &sql, const QVariantList &parameters, const QString &editableTable);
+    bool Load(const QString &sql, const QVariantList &parameters);
     void Reset();
     bool Fail(const QString &message);
 
@@ -206,11 +184,5 @@ private:
     QStringList columns;
     QVector<Row> rows;
     int current = -1;
-    QString table; // editable table, empty for a plain query
-    bool rowChanged = false;
-    bool rowIsNew = false;
-    int positionBeforeAdd = -1;
-    QVector<int> changedColumns;
-    QVector<QVariant> originalValues;
     QString lastError;
 };

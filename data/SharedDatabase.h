@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 
-// The database units owned by the main window, through which every window reaches the file.
+// The program's database units, one global object through which every window reaches the file.
 struct SharedDatabase
 {
     DatabaseConnection 数据库连接1;

@@ -72,7 +72,6 @@ private:
 namespace sqliteaccess {
 
 inline constexpr int busyTimeoutMs = 5000;
-inline const QString hiddenRowIdColumn = QStringLiteral("__recordset_rowid__");
 
 struct StatementDeleter
 {

@@ -94,7 +94,7 @@ void LoginWindow::LoginWindowCreated()
         });
     }
 
-    VersionCheckThread();
+    StartVersionCheck();
 }
 
 void LoginWindow::LoadRememberedLogin()
@@ -233,7 +233,7 @@ bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void LoginWindow::VersionCheckThread()
+void LoginWindow::StartVersionCheck()
 {
     localVersion = ReadLocalVersion(RunFolderPath(QStringLiteral("update/Version.ini")));
     const QString serverBaseUrl = configuration.serverBaseUrl;

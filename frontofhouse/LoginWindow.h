@@ -71,7 +71,8 @@ protected:
 private:
     void LoginWindowCreated();
     bool LoginWindowCloseRequested();
-    void VersionCheckThread();
+    // Asks the server for a newer version in the background; the notice shows when it comes.
+    void StartVersionCheck();
     void ShowVersionNotice(const VersionNotice &notice);
     QString ConfigurationIniPath() const;
     void StartDatabaseCheck();

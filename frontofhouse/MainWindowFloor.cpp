@@ -121,11 +121,8 @@ void MainWindow::TableListDoubleClicked()
     if (status == TableVacant || status == TableReserved) {
         // The opening's sale changes 桌台: the floor shows it at once.
         OpenOpenTableWindow(visit, [window = QPointer<MainWindow>(this)] {
-            if (window) {
-                window->ReloadSeatList();
-                window->RefreshTableListAndTimeouts();
-                window->ShowSelectedTableAgain();
-            }
+            if (window)
+                window->VisitChanged();
         });
         if (QTreeWidgetItem *firstBill = ui->超级列表框1->topLevelItem(0))
             ui->超级列表框1->setCurrentItem(firstBill);

@@ -6,7 +6,6 @@
 #include <QtGlobal>
 
 class DatabaseConnection;
-class Recordset;
 
 // Writes the 27 columns of the 设置 row 编号 1 as given, unchecked and unconverted. The
 // prices come from prices, the rest from values. An empty mailPassword keeps the stored one,

@@ -9,7 +9,6 @@
 #include <optional>
 
 class DatabaseConnection;
-class Recordset;
 struct FloorTable;
 
 // One member found by card, all texts as stored.

@@ -387,9 +387,6 @@ TEST_F(DatabaseLayer, column_names_match_in_any_letter_case)
     ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
     EXPECT_EQ(recordset.ReadText(QStringLiteral("mixed")), QStringLiteral("x"));
     EXPECT_EQ(recordset.ReadText(QStringLiteral("MIXED")), QStringLiteral("x"));
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("mIxEd"), QStringLiteral("y")));
-    ASSERT_TRUE(recordset.Save());
-    EXPECT_EQ(StoredText(QStringLiteral("Mixed"), 1), QStringLiteral("y"));
 
     // Of two names that differ in case only, the first one answers, even to the other spelling.
     ASSERT_TRUE(recordset.Open(QStringLiteral("SELECT 1 AS ab, 2 AS AB, 3 AS abc")));
@@ -459,221 +456,6 @@ TEST_F(DatabaseLayer, a_whole_parameter_from_a_text_that_is_no_whole_number_fail
     EXPECT_FALSE(WholeParameter(QStringLiteral("99999999999999999999")).isValid());
 }
 
-TEST_F(DatabaseLayer, a_move_stores_a_changed_row)
-{
-    DatabaseConnection connection;
-    ASSERT_TRUE(connection.Connect(path, password));
-    InsertGoods(connection, 3);
-    Recordset recordset;
-    recordset.Bind(&connection);
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("名称"), QStringLiteral("改一")));
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("名称")), QStringLiteral("改一"));
-    EXPECT_EQ(StoredText(QStringLiteral("名称"), 1), QStringLiteral("品1"));
-    ASSERT_TRUE(recordset.Next());
-    EXPECT_EQ(StoredText(QStringLiteral("名称"), 1), QStringLiteral("改一"));
-
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("数量"), 20));
-    ASSERT_TRUE(recordset.Last());
-    EXPECT_EQ(StoredText(QStringLiteral("数量"), 2), QStringLiteral("20"));
-
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("价格"), 1.25));
-    ASSERT_TRUE(recordset.First());
-    EXPECT_EQ(StoredText(QStringLiteral("价格"), 3), QStringLiteral("1.25"));
-    // A move back finds the stored values in the result as well.
-    ASSERT_TRUE(recordset.Last());
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("价格")), QStringLiteral("1.25"));
-}
-
-TEST_F(DatabaseLayer, a_save_and_a_close_store_a_changed_row)
-{
-    DatabaseConnection connection;
-    ASSERT_TRUE(connection.Connect(path, password));
-    InsertGoods(connection, 2);
-    Recordset recordset;
-    recordset.Bind(&connection);
-    ASSERT_TRUE(recordset.OpenWhere(QStringLiteral("货品"), QStringLiteral("名称 = ?"),
-                                    {QStringLiteral("品2")}));
-    ASSERT_EQ(recordset.RecordCount(), 1);
-    // A text written into a whole-number column is stored as the number.
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("数量"), QStringLiteral("010")));
-    ASSERT_TRUE(recordset.Save());
-    EXPECT_EQ(StoredText(QStringLiteral("数量"), 2), QStringLiteral("10"));
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("数量")), QStringLiteral("10"));
-    EXPECT_TRUE(recordset.Save()); // nothing changed: nothing to do
-
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("名称"), QStringLiteral("关闭时存")));
-    recordset.Close();
-    EXPECT_EQ(StoredText(QStringLiteral("名称"), 2), QStringLiteral("关闭时存"));
-    EXPECT_TRUE(recordset.EndOfData());
-
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("名称"), QStringLiteral("再开时存")));
-    ASSERT_TRUE(recordset.Open(QStringLiteral("日志")));
-    EXPECT_EQ(StoredText(QStringLiteral("名称"), 1), QStringLiteral("再开时存"));
-}
-
-TEST_F(DatabaseLayer, a_refused_save_fails_and_keeps_the_stored_row)
-{
-    DatabaseConnection connection;
-    ASSERT_TRUE(connection.Connect(path, password));
-    InsertGoods(connection, 2);
-    Recordset recordset;
-    recordset.Bind(&connection);
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("数量"), QStringLiteral("1.5")));
-    EXPECT_FALSE(recordset.Save());
-    EXPECT_FALSE(recordset.Next()); // the move drops the refused change
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("名称")), QStringLiteral("品2"));
-    EXPECT_EQ(StoredText(QStringLiteral("数量"), 1), QStringLiteral("1"));
-    ASSERT_TRUE(recordset.First());
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("数量")), QStringLiteral("1"));
-    EXPECT_FALSE(recordset.WriteField(QStringLiteral("没有的列"), 1));
-    EXPECT_FALSE(recordset.WriteField(QStringLiteral("数量"), QVariant()));
-}
-
-TEST_F(DatabaseLayer, a_new_row_gets_the_defaults_of_the_database)
-{
-    DatabaseConnection connection;
-    ASSERT_TRUE(connection.Connect(path, password));
-    InsertGoods(connection, 2);
-    Recordset recordset;
-    recordset.Bind(&connection);
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    ASSERT_TRUE(recordset.AddRow());
-    EXPECT_EQ(recordset.RecordCount(), 3);
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("名称"), QStringLiteral("新品")));
-    ASSERT_TRUE(recordset.Save());
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("编号")), QStringLiteral("3"));
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("数量")), QStringLiteral("0"));
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("Mixed")), QStringLiteral("x"));
-    EXPECT_TRUE(recordset.ReadDateTime(QStringLiteral("时间")).has_value());
-    EXPECT_EQ(StoredText(QStringLiteral("名称"), 3), QStringLiteral("新品"));
-
-    // A row added with no field written takes every default; a close stores it.
-    ASSERT_TRUE(recordset.AddRow());
-    recordset.Close();
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    EXPECT_EQ(recordset.RecordCount(), 4);
-    ASSERT_TRUE(recordset.Last());
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("名称")), QString());
-
-    // An empty subset takes new rows too.
-    ASSERT_TRUE(recordset.OpenWhere(QStringLiteral("货品"), QStringLiteral("名称 = ?"),
-                                    {QStringLiteral("卡")}));
-    EXPECT_EQ(recordset.RecordCount(), 0);
-    ASSERT_TRUE(recordset.AddRow());
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("名称"), QStringLiteral("卡")));
-    ASSERT_TRUE(recordset.Save());
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("编号")), QStringLiteral("5"));
-}
-
-TEST_F(DatabaseLayer, a_refused_new_row_is_not_stored)
-{
-    DatabaseConnection connection;
-    ASSERT_TRUE(connection.Connect(path, password));
-    InsertGoods(connection, 1);
-    Recordset recordset;
-    recordset.Bind(&connection);
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    ASSERT_TRUE(recordset.AddRow());
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("数量"), QStringLiteral("abc")));
-    EXPECT_FALSE(recordset.Save());
-    recordset.Close();
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    EXPECT_EQ(recordset.RecordCount(), 1);
-}
-
-TEST_F(DatabaseLayer, the_result_of_a_query_cannot_be_edited)
-{
-    DatabaseConnection connection;
-    ASSERT_TRUE(connection.Connect(path, password));
-    InsertGoods(connection, 2);
-    Recordset recordset;
-    recordset.Bind(&connection);
-    ASSERT_TRUE(recordset.Open(QStringLiteral("SELECT * FROM 货品 WHERE 编号 > ?"), {0}));
-    EXPECT_FALSE(recordset.WriteField(QStringLiteral("名称"), QStringLiteral("x")));
-    EXPECT_FALSE(recordset.AddRow());
-    EXPECT_FALSE(recordset.Save());
-    EXPECT_FALSE(recordset.Delete());
-    EXPECT_FALSE(recordset.Open(QStringLiteral("UPDATE 货品 SET 名称 = 'x'")));
-    EXPECT_EQ(StoredText(QStringLiteral("名称"), 1), QStringLiteral("品1"));
-}
-
-TEST_F(DatabaseLayer, saving_or_deleting_without_a_current_row_fails)
-{
-    DatabaseConnection connection;
-    ASSERT_TRUE(connection.Connect(path, password));
-    InsertGoods(connection, 1);
-    Recordset recordset;
-    recordset.Bind(&connection);
-    EXPECT_FALSE(recordset.Save());
-    EXPECT_FALSE(recordset.Delete());
-    ASSERT_TRUE(recordset.OpenWhere(QStringLiteral("货品"), QStringLiteral("数量 > 5")));
-    EXPECT_FALSE(recordset.Save());
-    EXPECT_FALSE(recordset.Delete());
-    EXPECT_FALSE(recordset.Delete(true));
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    recordset.Next();
-    ASSERT_TRUE(recordset.EndOfData());
-    EXPECT_FALSE(recordset.Save());
-    EXPECT_FALSE(recordset.Delete());
-}
-
-TEST_F(DatabaseLayer, delete_removes_the_current_row_or_all_rows_of_the_result)
-{
-    DatabaseConnection connection;
-    ASSERT_TRUE(connection.Connect(path, password));
-    InsertGoods(connection, 6);
-    Recordset recordset;
-    recordset.Bind(&connection);
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    ASSERT_TRUE(recordset.Next());
-    ASSERT_TRUE(recordset.Delete());
-    EXPECT_EQ(recordset.RecordCount(), 5);
-    EXPECT_FALSE(recordset.EndOfData());
-    EXPECT_FALSE(recordset.Save()); // the deleted row is no current row
-    ASSERT_TRUE(recordset.Next());
-    EXPECT_EQ(recordset.ReadText(QStringLiteral("名称")), QStringLiteral("品3"));
-
-    // All rows of a subset go; rows outside it stay.
-    ASSERT_TRUE(recordset.OpenWhere(QStringLiteral("货品"), QStringLiteral("数量 >= ?"), {4}));
-    ASSERT_EQ(recordset.RecordCount(), 3);
-    ASSERT_TRUE(recordset.Delete(true));
-    EXPECT_TRUE(recordset.EndOfData());
-    EXPECT_EQ(recordset.RecordCount(), 0);
-    EXPECT_FALSE(recordset.Save());
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    EXPECT_EQ(recordset.RecordCount(), 2);
-    ASSERT_TRUE(recordset.Delete(true));
-    ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    EXPECT_EQ(recordset.RecordCount(), 0);
-}
-
-TEST_F(DatabaseLayer, a_table_without_a_key_column_is_edited_by_row)
-{
-    DatabaseConnection connection;
-    ASSERT_TRUE(connection.Connect(path, password));
-    Recordset recordset;
-    recordset.Bind(&connection);
-    ASSERT_TRUE(recordset.Open(QStringLiteral("日志")));
-    for (const QString &text : {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}) {
-        ASSERT_TRUE(recordset.AddRow());
-        ASSERT_TRUE(recordset.WriteField(QStringLiteral("内容"), text));
-    }
-    ASSERT_TRUE(recordset.Open(QStringLiteral("日志")));
-    ASSERT_EQ(recordset.RecordCount(), 3);
-    ASSERT_TRUE(recordset.Next());
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("内容"), QStringLiteral("改")));
-    ASSERT_TRUE(recordset.Next());
-    ASSERT_TRUE(recordset.Delete());
-    ASSERT_TRUE(recordset.Open(QStringLiteral("SELECT 内容 FROM 日志 ORDER BY rowid")));
-    QStringList texts;
-    for (; !recordset.EndOfData(); recordset.Next())
-        texts.append(recordset.ReadText(QStringLiteral("内容")));
-    EXPECT_EQ(texts, QStringList({QStringLiteral("甲"), QStringLiteral("改")}));
-}
-
 TEST_F(DatabaseLayer, a_closed_unit_fails_while_another_on_the_same_file_works)
 {
     DatabaseConnection first;
@@ -683,12 +465,10 @@ TEST_F(DatabaseLayer, a_closed_unit_fails_while_another_on_the_same_file_works)
     Recordset recordset;
     recordset.Bind(&first);
     ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-    ASSERT_TRUE(recordset.AddRow());
 
     first.Close();
     EXPECT_FALSE(first.IsOpen());
     EXPECT_FALSE(first.Execute(QStringLiteral("INSERT INTO 日志 VALUES ('x')")));
-    EXPECT_FALSE(recordset.Save());
     EXPECT_FALSE(recordset.Open(QStringLiteral("货品")));
     EXPECT_TRUE(recordset.EndOfData());
 
@@ -819,11 +599,6 @@ TEST_F(DatabaseLayer, a_kept_statement_follows_a_change_of_the_schema)
     EXPECT_EQ(recordset.ColumnNames().last(), QStringLiteral("新列"));
     ASSERT_TRUE(recordset.Next());
     EXPECT_EQ(recordset.ReadText(QStringLiteral("新列")), QStringLiteral("n"));
-    // Edits still reach the right row.
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("名称"), QStringLiteral("改")));
-    ASSERT_TRUE(recordset.Save());
-    EXPECT_EQ(StoredText(QStringLiteral("名称"), 2), QStringLiteral("改"));
-    EXPECT_EQ(StoredText(QStringLiteral("名称"), 1), QStringLiteral("品1"));
 }
 
 TEST_F(DatabaseLayer, a_query_runs_again_inside_its_own_rows_and_holds_no_lock_after)
@@ -925,9 +700,7 @@ TEST_F(DatabaseLayer, a_rollback_undoes_the_writes_of_every_unit_on_the_file)
         ASSERT_TRUE(tables.Execute(QStringLiteral("UPDATE 货品 SET 名称 = '桌' WHERE 编号 = 1")));
         ASSERT_TRUE(members.Execute(QStringLiteral("UPDATE 货品 SET 数量 = 99 WHERE 编号 = 2")));
         ASSERT_TRUE(general.Execute(QStringLiteral("INSERT INTO 日志 VALUES ('账单')")));
-        ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-        ASSERT_TRUE(recordset.WriteField(QStringLiteral("价格"), 9.5));
-        ASSERT_TRUE(recordset.Save());
+        ASSERT_TRUE(general.Execute(QStringLiteral("UPDATE 货品 SET 价格 = 9.5 WHERE 编号 = 1")));
         // Every unit sees the writes of the others inside the transaction.
         ASSERT_TRUE(recordset.Open(QStringLiteral("SELECT * FROM 货品 WHERE 数量 = 99")));
         EXPECT_EQ(recordset.RecordCount(), 1);
@@ -1063,9 +836,7 @@ TEST_F(DatabaseLayer, a_recordset_outliving_its_connection_fails_quietly)
         InsertGoods(connection, 1);
         recordset.Bind(&connection);
         ASSERT_TRUE(recordset.Open(QStringLiteral("货品")));
-        ASSERT_TRUE(recordset.WriteField(QStringLiteral("名称"), QStringLiteral("x")));
     }
-    EXPECT_FALSE(recordset.Save());
     EXPECT_FALSE(recordset.Open(QStringLiteral("货品")));
     Recordset unbound;
     EXPECT_FALSE(unbound.Open(QStringLiteral("货品")));

@@ -11,19 +11,13 @@ QDateTime Moment(int year, int month, int day, int hour, int minute, int second)
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
-TEST(DateTimeText, writes_every_field_with_two_digits)
+TEST(DateTimeText, writes_every_field_with_two_digits_and_the_date_part_alone)
 {
     EXPECT_EQ(DateTimeText(Moment(2024, 3, 5, 9, 7, 0)),
               QStringLiteral("2024年03月05日09时07分00秒"));
     EXPECT_EQ(DateTimeText(Moment(1999, 12, 31, 23, 59, 59)),
               QStringLiteral("1999年12月31日23时59分59秒"));
-    EXPECT_EQ(DateTimeText(Moment(2024, 3, 5, 9, 7, 0)).size(), 20);
-}
-
-TEST(DateTimeText, date_part_alone)
-{
     EXPECT_EQ(DateText(QDate(2024, 3, 5)), QStringLiteral("2024年03月05日"));
-    EXPECT_EQ(DateText(QDate(2024, 3, 5)).size(), 11);
 }
 
 TEST(DateTimeText, invalid_moment_gives_empty_text)

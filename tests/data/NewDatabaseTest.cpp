@@ -286,13 +286,12 @@ TEST_F(NewDatabase, a_new_bill_is_stamped_with_the_local_time_of_insertion)
 
 TEST_F(NewDatabase, a_new_member_and_a_new_prize_have_counters_of_zero)
 {
+    ASSERT_TRUE(connection.Execute(
+        QStringLiteral("INSERT INTO 会员 (卡号, 生日, 注册时间) VALUES (?, ?, ?)"),
+        {QStringLiteral("0001"), QDateTime(QDate(1990, 5, 6), QTime(0, 0)),
+         QDateTime::currentDateTime()}))
+        << connection.LastError().toStdString();
     ASSERT_TRUE(recordset.Open(QStringLiteral("会员")));
-    ASSERT_TRUE(recordset.AddRow());
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("卡号"), QStringLiteral("0001")));
-    ASSERT_TRUE(
-        recordset.WriteField(QStringLiteral("生日"), QDateTime(QDate(1990, 5, 6), QTime(0, 0))));
-    ASSERT_TRUE(recordset.WriteField(QStringLiteral("注册时间"), QDateTime::currentDateTime()));
-    ASSERT_TRUE(recordset.Save()) << recordset.LastError().toStdString();
     EXPECT_EQ(recordset.ReadText(QStringLiteral("id")), QStringLiteral("1"));
     EXPECT_EQ(recordset.ReadText(QStringLiteral("消费次数")), QStringLiteral("0"));
     EXPECT_EQ(recordset.ReadText(QStringLiteral("消费金额")), QStringLiteral("0"));
@@ -347,9 +346,7 @@ TEST_F(NewDatabase, emptying_the_tables_keeps_settings_accounts_and_dining_table
     for (const QString &table :
          {QStringLiteral("奖品"), QStringLiteral("兑奖记录"), QStringLiteral("会员"),
           QStringLiteral("酒水账单"), QStringLiteral("商品"), QStringLiteral("账单")}) {
-        ASSERT_TRUE(recordset.Open(table));
-        recordset.Delete(true);
-        recordset.Save();
+        ASSERT_TRUE(connection.Execute(QStringLiteral("DELETE FROM ") + table));
     }
     ASSERT_TRUE(recordset.Open(QStringLiteral("商品")));
     EXPECT_EQ(recordset.RecordCount(), 0);

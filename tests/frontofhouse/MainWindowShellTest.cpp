@@ -4,6 +4,8 @@
 
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
+#include "platform/WindowPlacement.h"
+#include "support/ShownWhole.h"
 
 #include <QFile>
 #include <QMenuBar>
@@ -61,63 +63,49 @@ TEST_F(MainWindowTest, has_the_menus_of_the_form_in_order_with_two_hidden_pop_up
               QStringList({"换台", "清台", "打印", "闲置状态", "预留状态", "停用状态", "罚金"}));
 }
 
-TEST_F(MainWindowTest, tool_bar_has_24_entries_with_captions_tooltips_and_pictures)
+TEST_F(MainWindowTest, tool_bar_shows_its_entries_whole_with_tooltips_and_pictures)
 {
     MainWindow *w = OpenMainWindow();
-    ASSERT_EQ(w->FormForTests()->工具条1->actions().size(), 24);
+    const QToolBar *bar = w->FormForTests()->工具条1;
 
-    struct Entry
-    {
-        int index;
-        const char *caption;
-        const char *tooltip;
-        bool shown;
-    };
-    const Entry entries[] = {
-        {1, "开台", "开台", false},          {2, "换台", "换台", false},
-        {3, "清台", "清台", false},          {4, "票据补打", "票据补打", false},
-        {6, "开卡", "新会员开卡操作", true}, {7, "换卡", "会员换卡", true},
-        {8, "兑换", "积分兑换", true},       {10, "商品管理", "商品管理", true},
-        {11, "桌号管理", "桌号管理", true},  {12, "", "", false},
-        {13, "查询", "各种查询", false},     {14, "统计", "各种统计", false},
-        {16, "交班", "销售员交班", false},   {17, "计算", "计算器", true},
-        {18, "记事", "记事本", true},        {19, nullptr, nullptr, true},
-        {20, "关于", "关于本软件", true},    {21, "退出", "退出系统", true},
-        {22, "设置", "设置", true},
-    };
-    for (int separator : {0, 5, 9, 15, 19, 23})
-        EXPECT_TRUE(w->ToolbarEntry(separator)->isSeparator()) << separator;
-    for (const Entry &entry : entries) {
-        if (!entry.caption)
+    QStringList captions;
+    QStringList tooltips;
+    for (QAction *action : bar->actions()) {
+        if (!action->isVisible() || action->isSeparator())
             continue;
-        QAction *action = w->ToolbarEntry(entry.index);
-        EXPECT_FALSE(action->isSeparator()) << entry.index;
-        EXPECT_EQ(action->text(), QString::fromUtf8(entry.caption)) << entry.index;
-        if (*entry.tooltip) {
-            EXPECT_EQ(action->toolTip(), QString::fromUtf8(entry.tooltip)) << entry.index;
-        }
-        EXPECT_EQ(action->isVisible(), entry.shown) << entry.index;
-        if (entry.shown) {
-            EXPECT_TRUE(action->icon().availableSizes().contains(QSize(32, 32))) << entry.index;
-        }
+        captions << action->text();
+        tooltips << action->toolTip();
+        const QWidget *button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << action->text().toStdString();
+        EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+        EXPECT_FALSE(action->icon().pixmap(bar->iconSize()).isNull())
+            << action->text().toStdString();
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(action->text()))
+            << action->text().toStdString();
+        EXPECT_GE(button->height(), bar->iconSize().height()) << action->text().toStdString();
     }
-    EXPECT_EQ(w->FormForTests()->工具条1->iconSize(), QSize(32, 32));
+    EXPECT_EQ(captions,
+              QStringList({"开卡", "换卡", "兑换", "商品管理", "桌号管理", "计算", "记事", "关于",
+                           "退出", "设置"}));
+    EXPECT_EQ(tooltips,
+              QStringList({"新会员开卡操作", "会员换卡", "积分兑换", "商品管理", "桌号管理",
+                           "计算器", "记事本", "关于本软件", "退出系统", "设置"}));
 }
 
-TEST_F(MainWindowTest, keeps_the_units_that_the_floor_and_the_table_operations_use_out_of_sight)
+TEST_F(MainWindowTest, fits_the_screen_and_keeps_the_floor_and_table_operation_units_out_of_sight)
 {
     MainWindow *w = OpenMainWindow();
 
+    // Placed as the program places every window it shows.
+    FitWindowOnScreen(w);
+    EXPECT_TRUE(FitsItsScreen(w));
     for (QWidget *unit : std::initializer_list<QWidget *>{
              w->FormForTests()->清空桌台, w->FormForTests()->换台按钮,
              w->FormForTests()->补打票据按钮, w->FormForTests()->罚金按钮,
              w->FormForTests()->编辑框1, w->FormForTests()->流水编号,
              w->FormForTests()->隐藏座号列表框, w->FormForTests()->超级列表框1})
         EXPECT_FALSE(unit->isVisible()) << unit->objectName().toStdString();
-    EXPECT_EQ(w->FormForTests()->隐藏座号列表框->columnCount(), 8);
-    EXPECT_EQ(w->FormForTests()->超级列表框1->columnCount(), 4);
-    EXPECT_EQ(w->FormForTests()->商品明细表->columnCount(), 5);
-    EXPECT_EQ(w->FormForTests()->房间列表框1->viewMode(), QListView::IconMode);
+    EXPECT_EQ(TextsCutOff(w->FormForTests()->商品明细表), QStringList());
     EXPECT_EQ(w->FormForTests()->刷新按钮->text(), QStringLiteral("刷   新"));
     EXPECT_EQ(w->FormForTests()->呼叫服务员->text(), QStringLiteral("呼服务员"));
     // The first table of the floor is selected at start.

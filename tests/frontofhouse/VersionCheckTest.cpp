@@ -1,10 +1,13 @@
 #include "LoginWindowFixture.h"
 #include "support/LocalHttpServer.h"
 
+#include "platform/BackgroundWork.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -76,8 +79,9 @@ TEST_F(LoginWindowTest, version_check_against_a_local_server)
 
 TEST_F(LoginWindowTest, version_result_after_the_window_is_gone_is_dropped)
 {
-    // The first window's check finds a newer version; the window is gone before the result
-    // arrives, and the next window, with no server, must show only its own result.
+    // The first window's check finds a newer version and ends while no event is handled, so
+    // its result waits to be delivered; the window goes first. The next window, with no
+    // server, must show only its own result.
     QTemporaryDir site;
     LocalHttpServer server(site.path());
     ASSERT_TRUE(server.IsRunning());
@@ -87,15 +91,21 @@ TEST_F(LoginWindowTest, version_result_after_the_window_is_gone_is_dropped)
     configuration.serverBaseUrl = server.BaseUrl();
     SetOnlineProbe([] { return true; });
 
-    OpenLoginWindow();
+    window = new LoginWindow(MainWindowAfterSignIn());
     const QPointer<LoginWindow> first = window;
+    QElapsedTimer waited;
+    waited.start();
+    while (BackgroundWork::IsBusy() && waited.elapsed() < 20000)
+        QThread::msleep(5);
+    ASSERT_FALSE(BackgroundWork::IsBusy());
     CloseWindows();
     ASSERT_TRUE(first.isNull());
 
     configuration.serverBaseUrl.clear();
     OpenLoginWindow();
     WaitForVersionCheck();
-    QTest::qWait(300); // the first window's result has had time to arrive
+    QCoreApplication::processEvents();
+    EXPECT_EQ(versionChecked->size(), 1);
     EXPECT_EQ(Unit<QLabel>("版本信息标签")->text(), QStringLiteral("1.6 Beta"));
     EXPECT_FALSE(Unit<QLabel>("超级链接框1")->isVisible());
     CloseWindows();

@@ -114,8 +114,11 @@ TEST(SaleGoodsLines, tickets_print_name_quantity_and_amount_of_each_line)
     lines.Add(Goods("9", "啤酒", "5.05", "50"), QStringLiteral("10"));
     const QList<TicketGoodsLine> goods = TicketGoodsLines(lines.Lines());
     ASSERT_EQ(goods.size(), 2);
-    EXPECT_EQ(goods[0].name + goods[0].quantity + goods[0].amount, QStringLiteral("可乐26"));
-    EXPECT_EQ(goods[1].name + goods[1].quantity + goods[1].amount, QStringLiteral("啤酒1050.5"));
+    const auto fields = [](const TicketGoodsLine &line) {
+        return QStringList({line.name, line.quantity, line.amount});
+    };
+    EXPECT_EQ(fields(goods[0]), QStringList({"可乐", "2", "6"}));
+    EXPECT_EQ(fields(goods[1]), QStringList({"啤酒", "10", "50.5"}));
 }
 
 struct StockCase
