@@ -43,7 +43,12 @@ constexpr StatusPart statusPartTable[] = {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+// The timers are children of the window, so that they are found by their names.
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::MainWindow>())
+    , 监视时钟(this)
+    , 老板发邮件时钟(this)
 {
     instance = this;
     ui->setupUi(this);
@@ -61,7 +66,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     BuildTrayIcon();
     ConnectMenus();
     ConnectToolbar();
-    ConnectPanel();
+    ConnectCalls();
     ConnectFloorEvents();
     ConnectTableOperations();
     connect(&老板发邮件时钟, &QTimer::timeout, this, &MainWindow::OwnerReportTimerTick);
@@ -73,7 +78,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 MainWindow::~MainWindow()
 {
     MainWindowDestroying();
-    delete ui;
 }
 
 MainWindow *MainWindow::Instance()
@@ -172,11 +176,6 @@ void MainWindow::SetStatusText(int part, const QString &text)
 {
     if (part >= 0 && part < statusParts.size())
         statusParts[part]->setText(text);
-}
-
-QString MainWindow::StatusText(int part) const
-{
-    return part >= 0 && part < statusParts.size() ? statusParts[part]->text() : QString();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

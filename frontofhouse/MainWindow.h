@@ -10,13 +10,13 @@
 #include <QTimer>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 namespace Ui {
 class MainWindow;
 }
 
 class AdBanner;
-class QAction;
 class QCloseEvent;
 class QLabel;
 class QProgressDialog;
@@ -43,38 +43,14 @@ public:
 
     // The form, for tests that drive and read the window's units; program code goes through
     // the routines below.
-    Ui::MainWindow *FormForTests() const { return ui; }
+    Ui::MainWindow *FormForTests() const { return ui.get(); }
 
-private:
-    Ui::MainWindow *const ui;
-
-public:
-    QSystemTrayIcon *TrayIcon() const { return 托盘图标1; }
-    AdBanner *Banner() const { return adBanner; }
-    // The text of a status bar part, numbered from 0.
-    QString StatusText(int part) const;
-    // Whether a back-up's copy or a restore's copy and check are under way.
-    bool DatabaseFileWorkRunning() const { return fileWorkRunning; }
-
-    // The monitoring timer: stopped until the user's floor is shown, then every second.
-    QTimer 监视时钟;
-    // The owner-report timer: every 500 ms from the window's creation.
-    QTimer 老板发邮件时钟;
-
-    // The tool bar's 24 entries, index from 0; separators and hidden entries included.
-    QAction *ToolbarEntry(int index) const;
-    // Runs the tool-bar entry with this index, as a click on it does.
-    void ToolbarClicked(int index);
     // Shows the menus and entries the signed-in user's rights allow.
     void ApplyPermissions();
 
     // The close request; true allows the window to close.
     bool MainWindowCloseRequested();
     void OwnerReportTimerTick();
-    // Whether a send or its closing message is under way.
-    bool OwnerReportSending() const { return ownerReportRunning; }
-    // The send time as the last tick read it.
-    QString mailSendTimeCopy;
 
     // The table floor and the selected-table panel.
     // The minute refresh: reads and watches 桌台 and shows both lists and the time-outs.
@@ -101,6 +77,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::MainWindow> ui;
+    // The monitoring timer: stopped until the user's floor is shown, then every second.
+    QTimer 监视时钟;
+    // The owner-report timer: every 500 ms from the window's creation.
+    QTimer 老板发邮件时钟;
+    // The send time as the last tick read it.
+    QString mailSendTimeCopy;
+
     // Status bar parts, numbered from 0.
     void SetStatusText(int part, const QString &text);
 
@@ -187,7 +171,7 @@ private:
     void BuildTrayIcon();
     void ConnectMenus();
     void ConnectToolbar();
-    void ConnectPanel();
+    void ConnectCalls();
     void ConnectFloorEvents();
     void ConnectTableOperations();
     void LoadMemo();

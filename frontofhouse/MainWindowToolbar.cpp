@@ -5,82 +5,36 @@
 #include "platform/ExternalPrograms.h"
 #include "platform/MessageBox.h"
 
-#include <QToolBar>
-
-QAction *MainWindow::ToolbarEntry(int index) const
-{
-    const QList<QAction *> entries = ui->工具条1->actions();
-    return index >= 0 && index < entries.size() ? entries[index] : nullptr;
-}
-
 void MainWindow::ConnectToolbar()
 {
-    const QList<QAction *> entries = ui->工具条1->actions();
-    for (int index = 0; index < entries.size(); ++index) {
-        if (!entries[index]->isSeparator())
-            connect(entries[index], &QAction::triggered, this,
-                    [this, index] { ToolbarClicked(index); });
-    }
-}
-
-void MainWindow::ToolbarClicked(int index)
-{
-    switch (index) {
-    case 1:
-        TableListDoubleClicked();
-        break;
-    case 2:
-        OpenChangeTableWindow();
-        break;
-    case 3:
-        ClearTable();
-        break;
-    case 4:
+    const auto bind = [this](QAction *entry, auto routine) {
+        connect(entry, &QAction::triggered, this, routine);
+    };
+    bind(ui->开台工具按钮, &MainWindow::TableListDoubleClicked);
+    bind(ui->换台工具按钮, &MainWindow::OpenChangeTableWindow);
+    bind(ui->清台工具按钮, &MainWindow::ClearTable);
+    bind(ui->票据补打工具按钮, [this] {
         if (!shownVisit.tableId.isEmpty())
             ReprintTicket();
         else
             ShowMessage(QStringLiteral("您没有选择要补打的座号"), MessageStyle::Information);
-        break;
-    case 6:
-        OpenMemberWindow();
-        break;
-    case 7:
-        OpenCardChangeWindow();
-        break;
-    case 8:
-        OpenPointsRedemptionWindow();
-        break;
-    case 10:
-        OpenGoodsWindow();
-        break;
-    case 11:
-        OpenTableNumberWindow();
-        break;
-    case 13:
-        ShowMessage(QStringLiteral("查询"));
-        break;
-    case 14:
-        ShowMessage(QStringLiteral("统计"));
-        break;
-    case 16:
-        ShowMessage(QStringLiteral("交班"));
-        break;
-    case 17:
-        RunCalculator();
-        break;
-    case 18:
-        RunNotepad();
-        break;
-    case 20:
-        OpenAboutWindow();
-        break;
-    case 21:
-        ConfirmExit();
-        break;
-    case 22:
-        OpenSettingsWindowModal();
-        break;
-    default:
-        break;
-    }
+    });
+
+    bind(ui->开卡工具按钮, &MainWindow::OpenMemberWindow);
+    bind(ui->换卡工具按钮, &MainWindow::OpenCardChangeWindow);
+    bind(ui->兑换工具按钮, &MainWindow::OpenPointsRedemptionWindow);
+
+    // 空白 does nothing; 查询, 统计 and 交班 only name themselves.
+    bind(ui->商品管理工具按钮, &MainWindow::OpenGoodsWindow);
+    bind(ui->桌号管理工具按钮, &MainWindow::OpenTableNumberWindow);
+    bind(ui->查询工具按钮, [] { ShowMessage(QStringLiteral("查询")); });
+    bind(ui->统计工具按钮, [] { ShowMessage(QStringLiteral("统计")); });
+
+    bind(ui->交班工具按钮, [] { ShowMessage(QStringLiteral("交班")); });
+    bind(ui->计算工具按钮, &RunCalculator);
+    bind(ui->记事工具按钮, &RunNotepad);
+
+    bind(ui->关于工具按钮, &MainWindow::OpenAboutWindow);
+    bind(ui->退出工具按钮, &MainWindow::ConfirmExit);
+    bind(ui->设置工具按钮, &MainWindow::OpenSettingsWindowModal);
 }

@@ -475,9 +475,10 @@ TEST_F(PermissionSignIn, an_added_operator_has_exactly_the_ticked_rights)
     };
     for (const auto &m : menu)
         EXPECT_EQ(m.item->isEnabled(), m.enabled) << m.item->text().toStdString();
-    for (int entry : {6, 7, 8, 11, 22})
-        EXPECT_FALSE(main->ToolbarEntry(entry)->isEnabled()) << entry;
-    EXPECT_TRUE(main->ToolbarEntry(10)->isEnabled());
+    for (QAction *entry : {ui->开卡工具按钮, ui->换卡工具按钮, ui->兑换工具按钮,
+                           ui->桌号管理工具按钮, ui->设置工具按钮})
+        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+    EXPECT_TRUE(ui->商品管理工具按钮->isEnabled());
 }
 
 TEST_F(PermissionSignIn, a_plain_password_is_hashed_at_the_next_good_sign_in)

@@ -331,7 +331,7 @@ TEST_F(SettingsWindowTest, opens_from_the_menu_not_modal_and_from_the_tool_bar_m
         dialog->close();
         return int(QDialog::Rejected);
     });
-    window->ToolbarClicked(22);
+    window->FormForTests()->设置工具按钮->trigger();
     EXPECT_TRUE(ran);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Open(), nullptr);
@@ -342,7 +342,7 @@ TEST_F(SettingsWindowTest, is_not_offered_without_the_settings_right)
     currentUser.permissions[int(PermissionItem::PermSettings) - 1] = QStringLiteral("0");
     window->ApplyPermissions();
     EXPECT_FALSE(window->FormForTests()->设置管理菜单项->isEnabled());
-    EXPECT_FALSE(window->ToolbarEntry(22)->isEnabled());
+    EXPECT_FALSE(window->FormForTests()->设置工具按钮->isEnabled());
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(MainWindowTest, about_window_opens_from_the_menu_and_the_tool_bar_and_clo
     dialogs.QueueModal(CheckAndClose);
     w->FormForTests()->帮助文档菜单项->trigger();
     dialogs.QueueModal(CheckAndClose);
-    w->ToolbarClicked(20);
+    w->FormForTests()->关于工具按钮->trigger();
 
     EXPECT_TRUE(dialogs.Messages().isEmpty());
 }

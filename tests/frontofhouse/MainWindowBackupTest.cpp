@@ -81,7 +81,7 @@ protected:
     {
         dialogs.QueueAnswer(MessageAnswer::Ok);
         window->FormForTests()->备份数据库菜单项->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->DatabaseFileWorkRunning(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !FileWorkShown(); }, 30000));
     }
 
     QString MakeBackup()
@@ -103,7 +103,7 @@ protected:
     void RunRestore(const QString &chosen)
     {
         StartRestore(chosen);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->DatabaseFileWorkRunning(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !FileWorkShown(); }, 30000));
     }
 
     // Each file is refused with the one message; the database, its connection and the
@@ -123,11 +123,14 @@ protected:
             EXPECT_EQ(programEnds, 0);
             EXPECT_EQ(ReadAll(DatabaseFilePath()), before);
             EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
-            EXPECT_TRUE(window->监视时钟.isActive());
+            EXPECT_TRUE(Timer("监视时钟")->isActive());
         }
     }
 
     QProgressDialog *Progress() const { return window->findChild<QProgressDialog *>(); }
+    // Whether a back-up's copy or a restore's copy and check are under way: their busy dialog
+    // is shown until the work has ended.
+    bool FileWorkShown() const { return Progress() && Progress()->isVisible(); }
 };
 
 TEST_F(MainWindowBackup, back_up_asks_first_and_cancel_creates_nothing)
@@ -170,8 +173,8 @@ TEST_F(MainWindowBackup, restoring_a_back_up_replaces_the_database_and_ends_the_
     EXPECT_EQ(dialogs.Messages()[1].style, 0);
     EXPECT_EQ(dialogs.FileDialogFolders(), QStringList{run.Path() + QStringLiteral("/Table/")});
     EXPECT_EQ(programEnds, 1);
-    EXPECT_FALSE(window->监视时钟.isActive());
-    EXPECT_FALSE(window->老板发邮件时钟.isActive());
+    EXPECT_FALSE(Timer("监视时钟")->isActive());
+    EXPECT_FALSE(Timer("老板发邮件时钟")->isActive());
     EXPECT_FALSE(sharedDatabase.数据库连接1.IsOpen());
     EXPECT_EQ(ReadAll(DatabaseFilePath()), ReadAll(backup));
     EXPECT_EQ(MembersAfterRestart(), 0);
@@ -190,8 +193,8 @@ TEST_F(MainWindowBackup, a_cancelled_question_or_file_dialog_changes_nothing_and
     EXPECT_EQ(dialogs.MessageTexts(), QStringList({restoreQuestion, restoreQuestion}));
     EXPECT_EQ(programEnds, 0);
     EXPECT_EQ(ReadAll(DatabaseFilePath()), before);
-    EXPECT_TRUE(window->监视时钟.isActive());
-    EXPECT_TRUE(window->老板发邮件时钟.isActive());
+    EXPECT_TRUE(Timer("监视时钟")->isActive());
+    EXPECT_TRUE(Timer("老板发邮件时钟")->isActive());
     EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
     Recordset members;
     members.Bind(&sharedDatabase.会员数据库连接);
@@ -259,11 +262,10 @@ TEST_F(MainWindowBackup, a_large_back_up_copies_off_the_ui_thread_behind_a_busy_
         const qint64 now = clock.elapsed();
         longestGap = std::max(longestGap, now - lastTick);
         lastTick = now;
-        if (window->DatabaseFileWorkRunning() && !sawBusyDialog) {
-            sawBusyDialog = Progress() && Progress()->isVisible()
-                && Progress()->labelText() == QStringLiteral("正在备份数据库，请稍候……")
+        if (FileWorkShown() && !sawBusyDialog) {
+            sawBusyDialog = Progress()->labelText() == QStringLiteral("正在备份数据库，请稍候……")
                 && Progress()->windowModality() == Qt::ApplicationModal;
-            timersPaused = !window->监视时钟.isActive() && !window->老板发邮件时钟.isActive();
+            timersPaused = !Timer("监视时钟")->isActive() && !Timer("老板发邮件时钟")->isActive();
             // Neither a second back-up nor a restore starts meanwhile: no question is asked.
             window->FormForTests()->备份数据库菜单项->trigger();
             window->FormForTests()->恢复数据库菜单项->trigger();
@@ -285,10 +287,9 @@ TEST_F(MainWindowBackup, a_large_back_up_copies_off_the_ui_thread_behind_a_busy_
     EXPECT_TRUE(timersPaused);
     EXPECT_EQ(dialogs.MessageTexts(),
               QStringList({backupQuestion, "备份数据库完成！文件存放在Table目录下"}));
-    EXPECT_FALSE(window->DatabaseFileWorkRunning());
-    EXPECT_TRUE(Progress() == nullptr || !Progress()->isVisible());
-    EXPECT_TRUE(window->监视时钟.isActive());
-    EXPECT_TRUE(window->老板发邮件时钟.isActive());
+    EXPECT_FALSE(FileWorkShown());
+    EXPECT_TRUE(Timer("监视时钟")->isActive());
+    EXPECT_TRUE(Timer("老板发邮件时钟")->isActive());
     EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
     const QString backup = run.File(QStringLiteral("Table/2024年03月05日09时07分00秒.bak"));
     EXPECT_EQ(FileDigest(backup), live);
@@ -302,19 +303,16 @@ TEST_F(MainWindowBackup, a_restore_shows_its_work_and_refuses_a_second_start_mea
 
     StartRestore(backup);
     // The copy and check run off the UI thread: the window is painted and busy.
-    ASSERT_TRUE(window->DatabaseFileWorkRunning());
-    ASSERT_NE(Progress(), nullptr);
-    EXPECT_TRUE(Progress()->isVisible());
+    ASSERT_TRUE(FileWorkShown());
     EXPECT_EQ(Progress()->labelText(), QStringLiteral("正在检查并恢复数据库，请稍候……"));
     EXPECT_EQ(Progress()->windowModality(), Qt::ApplicationModal);
     window->FormForTests()->恢复数据库菜单项->trigger();
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{restoreQuestion});
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->DatabaseFileWorkRunning(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !FileWorkShown(); }, 30000));
     EXPECT_EQ(dialogs.MessageTexts(),
               QStringList({restoreQuestion, "数据库恢复成功！程序将关闭，请重新启动程序！"}));
     EXPECT_EQ(programEnds, 1);
-    EXPECT_TRUE(Progress() == nullptr || !Progress()->isVisible());
     EXPECT_EQ(MembersAfterRestart(), 0);
 }
 

@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, an_unreachable_server_or_a_missing_page_leaves_an_empty_b
         EXPECT_EQ(BannerText().trimmed(), QString()) << base.toStdString();
         // The window goes on working.
         w->FormForTests()->备忘录编辑框->setPlainText(QStringLiteral("还能写"));
-        EXPECT_EQ(w->StatusText(2), QStringLiteral("张三"));
+        EXPECT_EQ(StatusText(2), QStringLiteral("张三"));
         window.reset();
     }
 }

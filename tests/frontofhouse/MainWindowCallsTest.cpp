@@ -105,8 +105,8 @@ TEST_F(MainWindowTest, calculator_and_notepad_start_the_configured_commands_with
     }
     MainWindow *w = OpenMainWindow();
 
-    w->ToolbarEntry(17)->trigger();
-    w->ToolbarEntry(18)->trigger();
+    w->FormForTests()->计算工具按钮->trigger();
+    w->FormForTests()->记事工具按钮->trigger();
 
     for (const char *key : {"计算器", "记事本"}) {
         QFile output(run.File(QString::fromUtf8(key) + QStringLiteral(".out")));

@@ -15,7 +15,7 @@ TEST_F(MainWindowTest, exit_question_ends_on_ok_and_returns_on_cancel)
     };
     const Path paths[] = {
         {"menu 退出系统", [w] { w->FormForTests()->退出系统菜单项->trigger(); }},
-        {"tool-bar entry 21", [w] { w->ToolbarEntry(21)->trigger(); }},
+        {"tool-bar entry 退出", [w] { w->FormForTests()->退出工具按钮->trigger(); }},
     };
     for (const Path &path : paths) {
         for (int answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, closing_the_window_asks_first_and_ends_only_on_yes)
 TEST_F(MainWindowTest, destroying_the_window_takes_the_icon_out_of_the_tray)
 {
     OpenMainWindow();
-    QPointer<QSystemTrayIcon> tray = window->TrayIcon();
+    QPointer<QSystemTrayIcon> tray = TrayIcon();
     ASSERT_TRUE(tray);
     window.reset();
     EXPECT_FALSE(tray);

@@ -14,8 +14,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -59,8 +61,27 @@ protected:
     // Waits until the banner's worker is done and its page (if any) is in the view.
     void WaitForBanner()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Banner()->IsLoading(); }, 15000));
+        const auto *banner = window->findChild<AdBanner *>();
+        ASSERT_NE(banner, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([banner] { return !banner->IsLoading(); }, 15000));
         QCoreApplication::sendPostedEvents();
+    }
+
+    // The text of a status-bar part, numbered from 0 (its last label; a picture comes first).
+    QString StatusText(int part) const
+    {
+        const auto *cell = window->findChild<QWidget *>(QStringLiteral("状态条1部分%1").arg(part));
+        return cell ? cell->findChildren<QLabel *>().constLast()->text() : QString();
+    }
+
+    QSystemTrayIcon *TrayIcon() const
+    {
+        return window->findChild<QSystemTrayIcon *>(QStringLiteral("托盘图标1"));
+    }
+
+    QTimer *Timer(const char *name) const
+    {
+        return window->findChild<QTimer *>(QString::fromUtf8(name));
     }
 
     QString BannerText() const { return window->FormForTests()->广告_超文本浏览框->toPlainText(); }

@@ -20,8 +20,25 @@ QAction *MenuItemOf(Ui::MainWindow *ui, int flag)
     return items[flag - 1];
 }
 
-// The tool-bar entry of each right, flag 1 first (-1: none).
-constexpr int toolbarEntryOf[] = {-1, 22, -1, -1, -1, -1, 10, -1, 6, 7, 8, -1, -1, 11};
+// The tool-bar entry of each right, flag 1 first (nullptr: none).
+QAction *ToolbarEntryOf(Ui::MainWindow *ui, int flag)
+{
+    QAction *entries[] = {nullptr,
+                          ui->设置工具按钮,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          ui->商品管理工具按钮,
+                          nullptr,
+                          ui->开卡工具按钮,
+                          ui->换卡工具按钮,
+                          ui->兑换工具按钮,
+                          nullptr,
+                          nullptr,
+                          ui->桌号管理工具按钮};
+    return entries[flag - 1];
+}
 
 // Whether the action was left enabled. A hidden action always reports itself disabled, so it
 // is shown for a moment to ask.
@@ -74,8 +91,7 @@ TEST_P(PermissionTest, disables_exactly_the_denied_menu_items_and_tool_bar_entri
             EXPECT_EQ(IsLeftEnabled(item), !denied) << "menu item of flag " << flag;
             governed.insert(item);
         }
-        if (toolbarEntryOf[flag - 1] >= 0) {
-            QAction *entry = w->ToolbarEntry(toolbarEntryOf[flag - 1]);
+        if (QAction *entry = ToolbarEntryOf(w->FormForTests(), flag)) {
             EXPECT_EQ(IsLeftEnabled(entry), !denied) << "tool-bar entry of flag " << flag;
             governed.insert(entry);
         }

@@ -22,11 +22,11 @@ TEST_F(MainWindowTest, shows_the_shop_name_the_user_and_starts_both_timers)
     const QStringList expected
         = {"", "用户名：", "张三", "权限：", "超级管理员", "开发单位：", "欢迎使用Kestrune软件"};
     for (int part = 0; part < expected.size(); ++part)
-        EXPECT_EQ(w->StatusText(part), expected[part]) << part;
-    EXPECT_TRUE(w->监视时钟.isActive());
-    EXPECT_EQ(w->监视时钟.interval(), 1000);
-    EXPECT_TRUE(w->老板发邮件时钟.isActive());
-    EXPECT_EQ(w->老板发邮件时钟.interval(), 500);
+        EXPECT_EQ(StatusText(part), expected[part]) << part;
+    EXPECT_TRUE(Timer("监视时钟")->isActive());
+    EXPECT_EQ(Timer("监视时钟")->interval(), 1000);
+    EXPECT_TRUE(Timer("老板发邮件时钟")->isActive());
+    EXPECT_EQ(Timer("老板发邮件时钟")->interval(), 500);
     EXPECT_TRUE(sharedDatabase.数据库连接1.IsOpen());
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     EXPECT_EQ(MainWindow::Instance(), w);
@@ -41,7 +41,7 @@ TEST_F(MainWindowTest, still_opens_when_the_database_cannot_be_reached)
     EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("数据库连接失败"));
     EXPECT_EQ(dialogs.Messages()[0].style, 16);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->StatusText(2), QStringLiteral("张三"));
+    EXPECT_EQ(StatusText(2), QStringLiteral("张三"));
 }
 
 TEST_F(MainWindowTest, has_the_menus_of_the_form_in_order_with_two_hidden_pop_ups)
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, fits_the_screen_and_keeps_the_floor_and_table_operation_u
 TEST_F(MainWindowTest, tray_icon_has_its_tooltip_five_sizes_and_the_three_entry_menu)
 {
     MainWindow *w = OpenMainWindow();
-    QSystemTrayIcon *tray = w->TrayIcon();
+    QSystemTrayIcon *tray = TrayIcon();
     ASSERT_NE(tray, nullptr);
 
     EXPECT_EQ(tray->toolTip(), QStringLiteral("自助餐管理系统"));
@@ -150,28 +150,26 @@ TEST_F(MainWindowTest, tool_bar_entries_without_a_window_answer_with_their_messa
     ASSERT_TRUE(w->CurrentVisit().tableId.isEmpty());
     struct Case
     {
-        int index;
+        QAction *entry;
         const char *message; // nullptr: no message
         int style;
     };
     const Case cases[] = {
-        {4, "您没有选择要补打的座号", 64},
-        {12, nullptr, 0},
-        {13, "查询", 0},
-        {14, "统计", 0},
-        {16, "交班", 0},
-        {0, nullptr, 0},
-        {24, nullptr, 0},
-        {-1, nullptr, 0},
+        {w->FormForTests()->票据补打工具按钮, "您没有选择要补打的座号", 64},
+        {w->FormForTests()->空白工具按钮, nullptr, 0},
+        {w->FormForTests()->查询工具按钮, "查询", 0},
+        {w->FormForTests()->统计工具按钮, "统计", 0},
+        {w->FormForTests()->交班工具按钮, "交班", 0},
     };
     for (const Case &c : cases) {
         dialogs.ClearMessages();
-        w->ToolbarClicked(c.index);
+        c.entry->trigger();
+        const std::string name = c.entry->objectName().toStdString();
         if (!c.message) {
-            EXPECT_TRUE(dialogs.Messages().isEmpty()) << c.index;
+            EXPECT_TRUE(dialogs.Messages().isEmpty()) << name;
             continue;
         }
-        ASSERT_EQ(dialogs.Messages().size(), 1) << c.index;
+        ASSERT_EQ(dialogs.Messages().size(), 1) << name;
         EXPECT_EQ(dialogs.Messages()[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(dialogs.Messages()[0].style, c.style);
     }
@@ -180,7 +178,7 @@ TEST_F(MainWindowTest, tool_bar_entries_without_a_window_answer_with_their_messa
     w->FormForTests()->隐藏座号列表框->setCurrentItem(
         w->FormForTests()->隐藏座号列表框->topLevelItem(0));
     dialogs.ClearMessages();
-    w->ToolbarClicked(4);
+    w->FormForTests()->票据补打工具按钮->trigger();
     EXPECT_EQ(dialogs.LastMessage(), QStringLiteral("当前就是空台，无法打印"));
 }
 

@@ -45,7 +45,7 @@ TEST_F(MemberDeskWindows, the_member_window_opens_not_modal_from_menu_and_tool_b
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(FindOpenWindow<MemberWindow>(), nullptr);
 
-    window->ToolbarClicked(6);
+    window->FormForTests()->开卡工具按钮->trigger();
     ASSERT_NE(FindOpenWindow<MemberWindow>(), nullptr);
     EXPECT_EQ(FindOpenWindow<MemberWindow>()->windowTitle(), QStringLiteral("会员窗口"));
 }
@@ -54,10 +54,12 @@ TEST_F(MemberDeskWindows, the_modal_windows_open_from_their_menu_items_and_tool_
 {
     EXPECT_EQ(ModalTitle([this] { window->FormForTests()->换卡补卡菜单项->trigger(); }),
               QStringLiteral("会员换卡"));
-    EXPECT_EQ(ModalTitle([this] { window->ToolbarClicked(7); }), QStringLiteral("会员换卡"));
+    EXPECT_EQ(ModalTitle([this] { window->FormForTests()->换卡工具按钮->trigger(); }),
+              QStringLiteral("会员换卡"));
     EXPECT_EQ(ModalTitle([this] { window->FormForTests()->积分兑换菜单项->trigger(); }),
               QStringLiteral("会员积分兑换"));
-    EXPECT_EQ(ModalTitle([this] { window->ToolbarClicked(8); }), QStringLiteral("会员积分兑换"));
+    EXPECT_EQ(ModalTitle([this] { window->FormForTests()->兑换工具按钮->trigger(); }),
+              QStringLiteral("会员积分兑换"));
     EXPECT_EQ(ModalTitle([this] { window->FormForTests()->奖品管理菜单项->trigger(); }),
               QStringLiteral("积分兑换奖品管理窗口"));
     EXPECT_EQ(FindOpenWindow<CardChangeWindow>(), nullptr);

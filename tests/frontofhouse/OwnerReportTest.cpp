@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
@@ -74,7 +75,7 @@ protected:
         ASSERT_TRUE(db.Execute(QStringLiteral(
             "INSERT INTO 商品 (商品名称, 商品价格, 数量, 单位) VALUES ('可乐', '3', '2', '瓶')")));
         OpenMainWindow();
-        window->老板发邮件时钟.stop();
+        Timer("老板发邮件时钟")->stop();
         currentSettings.mailEnabled = QStringLiteral("真");
         currentSettings.mailSendTime = QStringLiteral("21时30分05秒");
         currentSettings.mailProviderName = QStringLiteral("testmail");
@@ -117,11 +118,18 @@ protected:
         return *server;
     }
 
+    // Whether a send is under way: its work's watcher, a child of the window, is deleted once
+    // the window has shown the send's end.
+    bool SendUnderWay() const
+    {
+        return !window->findChildren<QFutureWatcherBase *>(Qt::FindDirectChildrenOnly).isEmpty();
+    }
+
     // The send runs off the UI thread: waits until it has ended and shown its message.
     void WaitForSend()
     {
         if (window) {
-            EXPECT_TRUE(QTest::qWaitFor([this] { return !window->OwnerReportSending(); }, 60000));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !SendUnderWay(); }, 60000));
         }
     }
 
@@ -129,7 +137,7 @@ protected:
     bool FloorClockTicks()
     {
         now = now.addSecs(61);
-        window->监视时钟.start(20);
+        Timer("监视时钟")->start(20);
         return QTest::qWaitFor(
             [this] { return window->FormForTests()->当前时间标签->text() == DateTimeText(now); },
             5000);
@@ -319,7 +327,6 @@ TEST_F(OwnerReport, only_the_exact_clock_text_with_mail_enabled_sends)
         currentSettings.mailSendTime = c.sendTime;
         now = QDateTime(now.date().addDays(1), c.time);
         window->OwnerReportTimerTick();
-        EXPECT_EQ(window->mailSendTimeCopy, c.sendTime) << c.name;
     }
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     EXPECT_TRUE(smtp.Logins().isEmpty());
@@ -422,7 +429,7 @@ TEST_F(OwnerReport, the_till_answers_while_the_server_holds_the_mail)
     SetSoundPlayedHook([&played](StoredSound sound) { played << sound; });
 
     window->OwnerReportTimerTick();
-    EXPECT_TRUE(window->OwnerReportSending());
+    EXPECT_TRUE(SendUnderWay());
     ASSERT_TRUE(QTest::qWaitFor([&smtp] { return smtp.IsHolding(); }, 20000));
 
     EXPECT_TRUE(FloorClockTicks());
@@ -430,7 +437,7 @@ TEST_F(OwnerReport, the_till_answers_while_the_server_holds_the_mail)
     EXPECT_EQ(played, QVector<StoredSound>{StoredSound::WaiterCall});
     now = QDateTime(now.date().addDays(1), QTime(21, 30, 5));
     window->OwnerReportTimerTick();
-    EXPECT_TRUE(window->OwnerReportSending());
+    EXPECT_TRUE(SendUnderWay());
     EXPECT_TRUE(dialogs.Messages().isEmpty());
 
     smtp.Stop();
@@ -469,7 +476,7 @@ TEST_F(OwnerReport, closing_shows_that_it_sends_and_ends_after_the_send)
         if (timerSending) {
             now = QDateTime(now.date().addDays(1), QTime(21, 30, 5));
             window->OwnerReportTimerTick();
-            ASSERT_TRUE(window->OwnerReportSending());
+            ASSERT_TRUE(SendUnderWay());
         }
         dialogs.QueueAnswer(MessageAnswer::Yes);
         dialogs.QueueAnswer(MessageAnswer::Yes);
@@ -510,7 +517,9 @@ TEST_F(OwnerReport, closing_shows_that_it_sends_and_ends_after_the_send)
         EXPECT_EQ(programEnds, 1);
         EXPECT_TRUE(clockTicked);
         EXPECT_TRUE(sending.isNull()) << "the sending window is gone at the end";
-        EXPECT_FALSE(window->OwnerReportSending());
+        // The watcher's deletion waits for the event loop the close was asked from.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(SendUnderWay());
         ASSERT_FALSE(sendingPicture.isNull());
         EXPECT_GT(DarkPixels(sendingPicture), 100) << "its text is drawn";
         EXPECT_GT(DarkPixels(tillPicture), 1000) << "the till is painted behind it";

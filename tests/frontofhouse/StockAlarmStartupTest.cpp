@@ -110,7 +110,7 @@ TEST_F(StockAlarmStartup, menus_and_tool_bar_open_the_goods_and_stock_alarm_wind
     DestroyWindow(goods);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(FindOpenWindow<GoodsWindow>(), nullptr);
-    window->ToolbarClicked(10);
+    window->FormForTests()->商品管理工具按钮->trigger();
     EXPECT_NE(FindOpenWindow<GoodsWindow>(), nullptr);
 }
 

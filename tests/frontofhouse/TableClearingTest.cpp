@@ -58,7 +58,7 @@ TEST_F(TableClearingTest, a_repeated_clear_is_refused_and_leaves_the_closed_bill
     ASSERT_EQ(BillRow(), QStringLiteral("138|"));
     dialogs.ClearMessages();
 
-    window->ToolbarClicked(3);
+    window->FormForTests()->清台工具按钮->trigger();
     window->FormForTests()->清台菜单项->trigger();
 
     EXPECT_EQ(BillRow(), QStringLiteral("138|"));
@@ -129,7 +129,7 @@ TEST_F(TableClearingTest, refuses_vacant_disabled_and_reserved_tables)
     OpenMainWindow();
     for (int number : {2, 4, 5}) {
         Select(number);
-        window->ToolbarClicked(3);
+        window->FormForTests()->清台工具按钮->trigger();
     }
     EXPECT_EQ(dialogs.MessageTexts(),
               (QStringList{QStringLiteral("当前就是空台，无法清台"),

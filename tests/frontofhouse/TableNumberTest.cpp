@@ -94,7 +94,7 @@ TEST_F(TableNumbers, opens_from_the_menu_and_the_tool_bar)
 
     Open()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    window->ToolbarClicked(11);
+    window->FormForTests()->桌号管理工具按钮->trigger();
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(Entries(), QStringList({"10", "21"}));
 }

@@ -4,7 +4,7 @@
 
 #include "platform/Sounds.h"
 
-void MainWindow::ConnectPanel()
+void MainWindow::ConnectCalls()
 {
     connect(ui->呼叫保洁, &QPushButton::clicked, this, &MainWindow::CallCleaner);
     connect(ui->呼叫服务员, &QPushButton::clicked, this, &MainWindow::CallWaiter);
