@@ -15,8 +15,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-QString shownCardNumber;
-
 namespace {
 
 // The date box shows this lowest date as blank: a member without a birthday.
