@@ -15,8 +15,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-QString shownCardNumber;
-
 namespace {
 
 // The date box shows this lowest date as blank: a member without a birthday.

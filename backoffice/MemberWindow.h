@@ -36,6 +36,8 @@ public:
     void ModifyMember();
     void CancelMemberCard();
     void CloseMemberWindow();
+    // The card number of the member last shown.
+    QString ShownCardNumber() const { return shownCardNumber; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,11 +48,10 @@ private:
 
     std::unique_ptr<Ui::MemberWindow> ui;
     MemberListModel *memberList = nullptr;
+    // The card number of the member last shown: a modification is refused unless the card box
+    // still holds it.
+    QString shownCardNumber;
 };
-
-// The card number of the member last shown; outlives the window, so that a modification is
-// refused unless the card box still holds it.
-extern QString shownCardNumber;
 
 // Shows the window, not modal; an open one is brought to the front.
 void ShowMemberWindow(QWidget *parent);

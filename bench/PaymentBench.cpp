@@ -29,17 +29,17 @@ public:
 
     OpeningSale Sale(int number) const
     {
-        OpeningSale sale{QStringLiteral("1"),
-                         QStringLiteral("1"),
-                         Serial(number),
-                         QStringLiteral("3"),
-                         QStringLiteral("2"),
-                         QStringLiteral("1"),
-                         QStringLiteral("130"),
-                         QStringLiteral("30"),
+        OpeningSale sale{{.tableId = QStringLiteral("1"),
+                          .amountDue = QStringLiteral("130"),
+                          .deposit = QStringLiteral("30"),
+                          .serial = Serial(number),
+                          .adults = QStringLiteral("2"),
+                          .children = QStringLiteral("1"),
+                          .tableNumber = QStringLiteral("1"),
+                          .diners = QStringLiteral("3"),
+                          .lines = {}},
                          QStringLiteral("2026年01月06日12时30分00秒"),
-                         QStringLiteral("1"),
-                         {}};
+                         QStringLiteral("1")};
         for (int line = 1; line <= goodsLines; ++line) {
             sale.lines.push_back({QString::number(line), QStringLiteral("商品%1").arg(line),
                                   QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("瓶"),

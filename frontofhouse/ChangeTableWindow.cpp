@@ -44,18 +44,11 @@ void ChangeTableWindow::FillVacantTableCombo()
 
 void ChangeTableWindow::ChangeTable()
 {
-    TableMove move;
-    move.status = visit.status;
-    move.serial = visit.serial;
-    move.startTime = visit.start;
-    move.deposit = visit.deposit;
-    move.amount = visit.total;
-    move.oldTableId = visit.tableId;
-    move.billId = visit.billId;
-    move.target = ui->换台_组合框->currentIndex() >= 0 ? ui->换台_组合框->currentText() : QString();
+    const QString target
+        = ui->换台_组合框->currentIndex() >= 0 ? ui->换台_组合框->currentText() : QString();
 
     // The old table must still hold the visit: a second move of the same visit writes nothing.
-    if (!MoveTableOccupancy(sharedDatabase.数据库连接1, move)) {
+    if (!MoveTableOccupancy(sharedDatabase.数据库连接1, visit, target)) {
         ShowMessage(QStringLiteral("换台失败"), MessageStyle::Error, {}, this);
         return;
     }

@@ -16,7 +16,6 @@
 #include "platform/MessageBox.h"
 #include "platform/SharedDatabaseWindows.h"
 #include "platform/Windows.h"
-#include "sales/PosTicket.h"
 #include "sales/SaleWriter.h"
 
 #include <QAbstractButton>
@@ -181,40 +180,14 @@ void CheckoutWindow::ShowCheckoutMember()
 
 OpeningSale CheckoutWindow::SaleToWrite() const
 {
-    OpeningSale sale;
-    sale.tableId = handOver.tableId;
-    sale.tableNumber = handOver.tableNumber;
-    sale.serial = handOver.serial;
-    sale.diners = handOver.diners;
-    sale.adults = handOver.adults;
-    sale.children = handOver.children;
-    sale.amountDue = handOver.amountDue;
-    sale.deposit = handOver.deposit;
-    sale.startTime = DateTimeText(CurrentDateTime());
-    sale.memberId = CurrentMemberId(memberPane);
-    sale.lines = handOver.lines;
-    return sale;
-}
-
-PosTicket CheckoutWindow::OpeningTicket(const OpeningSale &sale) const
-{
-    PosTicket ticket;
-    ticket.serial = sale.serial;
-    ticket.date = DateTimeText(ui->日期框1->dateTime());
-    ticket.tableNumber = sale.tableNumber;
-    ticket.deposit = sale.deposit;
-    ticket.diners = sale.diners;
-    ticket.adults = sale.adults;
-    ticket.children = sale.children;
-    ticket.total = sale.amountDue;
-    ticket.goods = TicketGoodsLines(sale.lines);
-    return ticket;
+    return {handOver, DateTimeText(CurrentDateTime()), CurrentMemberId(memberPane)};
 }
 
 void CheckoutWindow::PrintOpeningTickets(const OpeningSale &sale)
 {
     if (IsTrueText(currentSettings.autoPrintTicket))
-        PrintOpenTableTickets(OpeningTicket(sale), TextToWhole(currentSettings.ticketCopies));
+        PrintOpenTableTickets(sale, DateTimeText(ui->日期框1->dateTime()),
+                              TextToWhole(currentSettings.ticketCopies));
 }
 
 void CheckoutWindow::ConfirmPayment()

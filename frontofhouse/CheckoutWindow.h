@@ -13,7 +13,6 @@ class CheckoutWindow;
 }
 class QAbstractButton;
 struct OpeningSale;
-struct PosTicket;
 
 // "【结算窗口】": takes the payment when a table is opened. The open-table window hands it
 // the visit's amounts and goods lines as one value (frontofhouse/OpeningCheckout.h); the
@@ -53,7 +52,6 @@ protected:
 
 private:
     OpeningSale SaleToWrite() const;
-    PosTicket OpeningTicket(const OpeningSale &sale) const;
     void PrintOpeningTickets(const OpeningSale &sale);
 
     std::unique_ptr<Ui::CheckoutWindow> ui;

@@ -25,7 +25,6 @@ class QSystemTrayIcon;
 class QTreeWidgetItem;
 enum class OwnerReportOutcome;
 enum class TableOperation;
-struct PosTicket;
 
 // The window the cashier works in after signing in: menus, tool bar, status bar, tray icon,
 // the table floor on the left and the selected table's panel on the right. It is created
@@ -65,9 +64,6 @@ public:
     void MonitorTimerTick();
     // The selected table and visit the panel shows, as they were read from the database.
     SelectedVisit CurrentVisit() const;
-    // The reprint ticket of the visit the panel shows: its serial, start, table number,
-    // deposit, bill total and goods lines.
-    PosTicket PanelTicket() const;
 
 signals:
     void ownerReportEnded();

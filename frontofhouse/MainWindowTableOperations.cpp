@@ -10,7 +10,6 @@
 #include "frontofhouse/TicketPrinting.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
-#include "sales/PosTicket.h"
 #include "sales/TableClearing.h"
 #include "sales/TableStatusRule.h"
 
@@ -216,17 +215,9 @@ void MainWindow::EmptyVisitFields()
     shownVisit = emptied;
 }
 
-PosTicket MainWindow::PanelTicket() const
-{
-    QList<TicketGoodsLine> goods;
-    for (const VisitGoodsLine &line : shownVisit.goodsLines)
-        goods.append({line.name, line.quantity, line.amount});
-    return TicketOfVisit(shownVisit, goods);
-}
-
 void MainWindow::ReprintTicket()
 {
-    ::ReprintTicket(shownVisit.status, PanelTicket());
+    ::ReprintTicket(shownVisit);
 }
 
 void MainWindow::PrintMenuClicked()

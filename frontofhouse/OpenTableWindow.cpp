@@ -8,7 +8,6 @@
 #include "frontofhouse/GoodsPickList.h"
 #include "frontofhouse/GoodsPicture.h"
 #include "frontofhouse/OpeningCheckout.h"
-#include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/QuantityKeypad.h"
 #include "frontofhouse/SalesWindowOwner.h"
 #include "platform/Clock.h"
@@ -148,12 +147,13 @@ void OpenTableWindow::FillOpenTableGoodsList()
 
 void OpenTableWindow::SelectOpenTableGoods()
 {
-    if (!PickGoodsRow(ui->商品列表, goodsForPick, openTablePickedGoods, this))
+    if (!PickGoodsRow(ui->商品列表, goodsForPick, pickedGoods, this))
         return;
     QPointer<OpenTableWindow> self(this);
     OpenTableKeypad::Load(this,
                           {this,
                            [self] { return self ? self->party.GoodsLines() : SaleGoodsLines(); },
+                           [self] { return self ? self->pickedGoods : GoodsPickRow(); },
                            [self](const GoodsPickRow &goods, const QString &quantity) {
                                if (self)
                                    self->AddPickedGoods(goods, quantity);

@@ -49,6 +49,8 @@ public:
     QString TableId() const { return tableId; }
     // What the window would hand to the checkout now.
     OpenTableHandOver HandOver() const;
+    // The goods row double-clicked last in the goods list; its keypad adds it at OK.
+    const GoodsPickRow &PickedGoods() const { return pickedGoods; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -64,6 +66,7 @@ private:
     QString tableNumber;
     std::function<void()> visitChanged;
     QVector<GoodsPickRow> goodsForPick; // the rows the goods list shows
+    GoodsPickRow pickedGoods;
     OpeningParty party; // the counts, goods and amounts the window shows
 };
 

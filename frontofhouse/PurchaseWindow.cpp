@@ -7,7 +7,6 @@
 #include "data/SharedDatabase.h"
 #include "frontofhouse/DetailList.h"
 #include "frontofhouse/GoodsPickList.h"
-#include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/QuantityKeypad.h"
 #include "frontofhouse/SalesWindowOwner.h"
 #include "frontofhouse/TableTitle.h"
@@ -106,11 +105,12 @@ void PurchaseWindow::FillPurchaseGoodsList()
 
 void PurchaseWindow::SelectPurchaseGoods()
 {
-    if (!PickGoodsRow(ui->商品列表, goodsForPick, purchasePickedGoods, this))
+    if (!PickGoodsRow(ui->商品列表, goodsForPick, pickedGoods, this))
         return;
     QPointer<PurchaseWindow> self(this);
     PurchaseKeypad::Load(this,
                          {this, [self] { return self ? self->goodsLines : SaleGoodsLines(); },
+                          [self] { return self ? self->pickedGoods : GoodsPickRow(); },
                           [self](const GoodsPickRow &goods, const QString &quantity) {
                               if (self)
                                   self->AddPickedGoods(goods, quantity);
@@ -160,14 +160,9 @@ Purchase PurchaseWindow::PurchaseToWrite() const
     return purchase;
 }
 
-PosTicket PurchaseWindow::PurchaseTicket() const
+QString PurchaseWindow::PurchaseTicket(const Settings &settings) const
 {
-    PosTicket ticket;
-    ticket.serial = visit.serial;
-    ticket.date = visit.start;
-    ticket.total = goodsLines.TotalText();
-    ticket.goods = TicketGoodsLines(goodsLines.Lines());
-    return ticket;
+    return PurchaseTicketText(PurchaseToWrite(), visit.start, settings);
 }
 
 void PurchaseWindow::SettlePurchase()
@@ -190,8 +185,8 @@ void PurchaseWindow::SettlePurchase()
             return;
         }
 
-        const PurchaseWriteOutcome outcome
-            = WritePurchase(sharedDatabase.数据库连接1, PurchaseToWrite());
+        const Purchase purchase = PurchaseToWrite();
+        const PurchaseWriteOutcome outcome = WritePurchase(sharedDatabase.数据库连接1, purchase);
         switch (outcome.result) {
         case PurchaseWriteResult::Written:
             break;
@@ -212,7 +207,7 @@ void PurchaseWindow::SettlePurchase()
         // Reads this window: before it closes. The ticket prints off the UI thread; the
         // purchase is stored whatever the printer does.
         if (IsTrueText(currentSettings.autoPrintTicket))
-            PrintPurchaseTicket(PurchaseTicket());
+            PrintPurchaseTicket(purchase, visit.start);
         written = visitChanged;
     }
     ClosePurchaseWindow();

@@ -13,8 +13,8 @@
 namespace Ui {
 class PurchaseWindow;
 }
-struct PosTicket;
 struct Purchase;
+struct Settings;
 
 // "购买商品窗口": adds goods to the bill of a table in use or timed out. The table, bill,
 // serial, total and start time are those of the visit given when the window opens and stay
@@ -40,12 +40,14 @@ public:
     void SettlePurchase();
     void ClosePurchaseWindow();
 
-    // The purchase ticket of the goods lines now: the captured serial and start time, the
-    // total of this purchase alone.
-    PosTicket PurchaseTicket() const;
+    // The purchase ticket's text of the goods lines now: the captured serial and start time,
+    // the total of this purchase alone.
+    QString PurchaseTicket(const Settings &settings) const;
 
     // 桌号 of the table the window was opened for.
     QString TableNumber() const { return visit.tableNumber; }
+    // The goods row double-clicked last in the goods list; its keypad adds it at OK.
+    const GoodsPickRow &PickedGoods() const { return pickedGoods; }
 
 private:
     void AddPickedGoods(const GoodsPickRow &goods, const QString &quantity);
@@ -56,6 +58,7 @@ private:
     SelectedVisit visit;
     std::function<void()> visitChanged;
     QVector<GoodsPickRow> goodsForPick; // the rows the goods list shows
+    GoodsPickRow pickedGoods;
     SaleGoodsLines goodsLines;
     MemberPane memberPane;
     qint64 newestLineBefore = -1; // the visit's newest goods line when the window opened

@@ -18,12 +18,12 @@ template<class Form> QuantityKeypadStyle StyleOf();
 
 template<> QuantityKeypadStyle StyleOf<Ui::PurchaseKeypad>()
 {
-    return {&purchasePickedGoods, QStringLiteral("亲请输入数量噢！"), true};
+    return {QStringLiteral("亲请输入数量噢！"), true};
 }
 
 template<> QuantityKeypadStyle StyleOf<Ui::OpenTableKeypad>()
 {
-    return {&openTablePickedGoods, QStringLiteral("亲请输入数量噢"), false};
+    return {QStringLiteral("亲请输入数量噢"), false};
 }
 
 } // namespace
@@ -92,7 +92,7 @@ void QuantityKeypad::AddPickedGoods()
         return;
     }
     const QString quantity = QString::number(count); // "007" is stored as "7"
-    const PickedGoods picked = *style.picked;
+    const GoodsPickRow picked = sales.pickedGoods ? sales.pickedGoods() : GoodsPickRow();
     const SaleGoodsLines held = sales.goodsLines ? sales.goodsLines() : SaleGoodsLines();
     if (!held.StockCovers(picked, quantity)) {
         ShowMessage(StockShortMessage(picked), MessageStyle::Information,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frontofhouse/Keypad.h"
-#include "frontofhouse/PickedGoods.h"
 #include "platform/Windows.h"
+#include "sales/SaleGoodsLines.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -15,13 +15,15 @@ class QAbstractButton;
 class QLineEdit;
 
 // The sales window a quantity keypad adds to, the goods lines it holds now (counted in the
-// stock test) and what adds the picked goods to them (the window then shows them and its
-// totals). A keypad whose sales window has gone or is hidden adds nothing.
+// stock test), the goods row picked last in its goods list (read at OK) and what adds the
+// picked goods to its lines (the window then shows them and its totals). A keypad whose sales
+// window has gone or is hidden adds nothing.
 struct KeypadTarget
 {
     QPointer<QWidget> salesWindow;
     std::function<SaleGoodsLines()> goodsLines;
-    std::function<void(const PickedGoods &goods, const QString &quantity)> addGoods;
+    std::function<GoodsPickRow()> pickedGoods;
+    std::function<void(const GoodsPickRow &goods, const QString &quantity)> addGoods;
 
     bool IsOpen() const { return salesWindow && salesWindow->isVisible(); }
 };
@@ -29,7 +31,6 @@ struct KeypadTarget
 // What sets one sales window's quantity keypad apart from another's.
 struct QuantityKeypadStyle
 {
-    PickedGoods *picked = nullptr; // the record read at OK, kept by its sales window
     QString emptyMessage; // shown when OK finds no quantity
     bool refocusWhenEmpty = false; // puts the cursor back in the box after that message
 };
@@ -55,9 +56,8 @@ private:
     QuantityKeypadStyle style;
 };
 
-// One keypad class over its form: the purchase window's (title "增加商品", goods picked last
-// in purchasePickedGoods) and the open-table window's (title "开台增加商品",
-// openTablePickedGoods); each exists at most once.
+// One keypad class over its form: the purchase window's (title "增加商品") and the open-table
+// window's (title "开台增加商品"); each exists at most once.
 template<class Form> class FormKeypad final : public QuantityKeypad
 {
 public:

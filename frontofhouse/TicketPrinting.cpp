@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PrintJobs.h"
 #include "platform/TextPrinter.h"
+#include "sales/SelectedVisit.h"
 
 #include <QCoreApplication>
 
@@ -31,15 +32,15 @@ void PrintTicketText(const QString &text, qint64 copies)
 
 } // namespace
 
-void PrintOpenTableTickets(const PosTicket &ticket, qint64 copies)
+void PrintOpenTableTickets(const OpenTableHandOver &sale, const QString &date, qint64 copies)
 {
     if (copies > 0)
-        PrintTicketText(OpenTableTicketText(ticket, currentSettings), copies);
+        PrintTicketText(OpenTableTicketText(sale, date, currentSettings), copies);
 }
 
-void PrintPurchaseTicket(const PosTicket &ticket)
+void PrintPurchaseTicket(const Purchase &purchase, const QString &date)
 {
-    PrintTicketText(PurchaseTicketText(ticket, currentSettings), 1);
+    PrintTicketText(PurchaseTicketText(purchase, date, currentSettings), 1);
 }
 
 void ShowTicketNotPrinted(QWidget *parent)
@@ -49,8 +50,8 @@ void ShowTicketNotPrinted(QWidget *parent)
                 MessageStyle::Warning, QStringLiteral("打印失败"), parent);
 }
 
-void ReprintTicket(const QString &status, const PosTicket &ticket)
+void ReprintTicket(const SelectedVisit &visit)
 {
-    if (StatusAllows(TableOperation::Reprint, status))
-        PrintTicketText(PosTicketText(ticket, currentSettings), 1);
+    if (StatusAllows(TableOperation::Reprint, visit.status))
+        PrintTicketText(PosTicketText(visit, currentSettings), 1);
 }

@@ -11,12 +11,12 @@ class QWidget;
 // once. When the ticket is not printed (no printer available, the job could not start, or the
 // print server did not take it within PrintJobs::timeLimitMs) the cashier reads
 // ShowTicketNotPrinted; the sale it belongs to stays stored.
-void PrintOpenTableTickets(const PosTicket &ticket, qint64 copies);
-void PrintPurchaseTicket(const PosTicket &ticket);
+void PrintOpenTableTickets(const OpenTableHandOver &sale, const QString &date, qint64 copies);
+void PrintPurchaseTicket(const Purchase &purchase, const QString &date);
 
 // Tells the cashier that a ticket was not printed; the sale it belongs to stays stored.
 void ShowTicketNotPrinted(QWidget *parent = nullptr);
 
-// Reprints a table's ticket when its status is in use or timed out; a vacant, disabled or
-// reserved table is refused with a message, any other status does nothing.
-void ReprintTicket(const QString &status, const PosTicket &ticket);
+// Reprints a visit's ticket when its table's status is in use or timed out; a vacant,
+// disabled or reserved table is refused with a message, any other status does nothing.
+void ReprintTicket(const SelectedVisit &visit);

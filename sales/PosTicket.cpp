@@ -3,6 +3,8 @@
 #include "data/NumberText.h"
 #include "data/Settings.h"
 #include "platform/Gbk.h"
+#include "sales/OpenTableHandOver.h"
+#include "sales/PurchaseWriter.h"
 #include "sales/SelectedVisit.h"
 
 namespace {
@@ -55,12 +57,21 @@ QString ProductText(const QString &count, const QString &price)
     return MoneyToText(TextToNumber(count) * TextToNumber(price));
 }
 
-QString AdultsAndChildrenLine(const PosTicket &ticket, const Settings &settings)
+QString AdultsAndChildrenLine(const OpenTableHandOver &sale, const Settings &settings)
 {
-    return QStringLiteral("成人：") + ticket.adults + QStringLiteral("× ") + settings.adultPrice
-        + QStringLiteral("=") + ProductText(ticket.adults, settings.adultPrice)
-        + QStringLiteral(" 儿童 ") + ticket.children + QStringLiteral("× ") + settings.childPrice
-        + QStringLiteral("=") + ProductText(ticket.children, settings.childPrice) + crlf;
+    return QStringLiteral("成人：") + sale.adults + QStringLiteral("× ") + settings.adultPrice
+        + QStringLiteral("=") + ProductText(sale.adults, settings.adultPrice)
+        + QStringLiteral(" 儿童 ") + sale.children + QStringLiteral("× ") + settings.childPrice
+        + QStringLiteral("=") + ProductText(sale.children, settings.childPrice) + crlf;
+}
+
+// A visit's goods lines as the panel lists them; the price column is the line amount.
+QList<TicketGoodsLine> TicketGoodsOfVisit(const QList<VisitGoodsLine> &lines)
+{
+    QList<TicketGoodsLine> goods;
+    for (const VisitGoodsLine &line : lines)
+        goods.append({line.name, line.quantity, line.price});
+    return goods;
 }
 
 } // namespace
@@ -73,46 +84,36 @@ QList<TicketGoodsLine> TicketGoodsLines(const QVector<DetailLine> &lines)
     return goods;
 }
 
-PosTicket TicketOfVisit(const SelectedVisit &visit, const QList<TicketGoodsLine> &goods)
+QString PosTicketText(const SelectedVisit &visit, const Settings &settings)
 {
-    PosTicket ticket;
-    ticket.serial = visit.serial;
-    ticket.date = visit.start;
-    ticket.tableNumber = visit.tableNumber;
-    ticket.deposit = visit.deposit;
-    ticket.total = visit.total;
-    ticket.goods = goods;
-    return ticket;
+    return TitleBlock(settings) + QStringLiteral("  编号：") + visit.serial + crlf
+        + QStringLiteral("  日期：") + visit.start + crlf + Separator(settings)
+        + QStringLiteral("  桌号：  ") + visit.tableNumber + QStringLiteral(" 号 押金：  ")
+        + visit.deposit + QStringLiteral("元") + crlf + Separator(settings) + ColumnHead()
+        + Separator(settings) + GoodsRows(TicketGoodsOfVisit(visit.goodsLines), goodsGapReceipt)
+        + Separator(settings) + TotalLine(visit.total) + Separator(settings) + Footer(settings);
 }
 
-QString PosTicketText(const PosTicket &ticket, const Settings &settings)
+QString OpenTableTicketText(const OpenTableHandOver &sale, const QString &date,
+                            const Settings &settings)
 {
-    return TitleBlock(settings) + QStringLiteral("  编号：") + ticket.serial + crlf
-        + QStringLiteral("  日期：") + ticket.date + crlf + Separator(settings)
-        + QStringLiteral("  桌号：  ") + ticket.tableNumber + QStringLiteral(" 号 押金：  ")
-        + ticket.deposit + QStringLiteral("元") + crlf + Separator(settings) + ColumnHead()
-        + Separator(settings) + GoodsRows(ticket.goods, goodsGapReceipt) + Separator(settings)
-        + TotalLine(ticket.total) + Separator(settings) + Footer(settings);
+    return TitleBlock(settings) + QStringLiteral("  编号：") + sale.serial + crlf
+        + QStringLiteral("日期：") + date + crlf + Separator(settings)
+        + QStringLiteral("  桌号：  ") + sale.tableNumber + QStringLiteral(" 号 人数：  ")
+        + sale.diners + QStringLiteral("位") + crlf + Separator(settings)
+        + AdultsAndChildrenLine(sale, settings) + Separator(settings)
+        + QStringLiteral("      押金：  ") + sale.deposit + crlf + Separator(settings)
+        + ColumnHead() + Separator(settings)
+        + GoodsRows(TicketGoodsLines(sale.lines), goodsGapReceipt) + Separator(settings)
+        + TotalLine(sale.amountDue) + Separator(settings) + Footer(settings);
 }
 
-QString OpenTableTicketText(const PosTicket &ticket, const Settings &settings)
-{
-    return TitleBlock(settings) + QStringLiteral("  编号：") + ticket.serial + crlf
-        + QStringLiteral("日期：") + ticket.date + crlf + Separator(settings)
-        + QStringLiteral("  桌号：  ") + ticket.tableNumber + QStringLiteral(" 号 人数：  ")
-        + ticket.diners + QStringLiteral("位") + crlf + Separator(settings)
-        + AdultsAndChildrenLine(ticket, settings) + Separator(settings)
-        + QStringLiteral("      押金：  ") + ticket.deposit + crlf + Separator(settings)
-        + ColumnHead() + Separator(settings) + GoodsRows(ticket.goods, goodsGapReceipt)
-        + Separator(settings) + TotalLine(ticket.total) + Separator(settings) + Footer(settings);
-}
-
-QString PurchaseTicketText(const PosTicket &ticket, const Settings &settings)
+QString PurchaseTicketText(const Purchase &purchase, const QString &date, const Settings &settings)
 {
     return TitleBlock(settings) + QStringLiteral("     此票据不被作为结算使用 \r\n")
         + QStringLiteral("  ") + settings.ticketHotline + crlf + Separator(settings)
-        + QStringLiteral("  编号：") + ticket.serial + crlf + QStringLiteral("  日期：")
-        + ticket.date + crlf + Separator(settings) + ColumnHead() + Separator(settings)
-        + GoodsRows(ticket.goods, goodsGapPurchase) + Separator(settings) + TotalLine(ticket.total)
-        + Separator(settings) + Footer(settings);
+        + QStringLiteral("  编号：") + purchase.serial + crlf + QStringLiteral("  日期：") + date
+        + crlf + Separator(settings) + ColumnHead() + Separator(settings)
+        + GoodsRows(TicketGoodsLines(purchase.lines), goodsGapPurchase) + Separator(settings)
+        + TotalLine(purchase.goodsTotal) + Separator(settings) + Footer(settings);
 }

@@ -1,26 +1,17 @@
 #pragma once
 
-#include "sales/DetailLine.h"
+#include "sales/OpenTableHandOver.h"
 
 #include <QString>
-#include <QVector>
 
 class DatabaseConnection;
 
-// Everything a table's opening sale writes, as the checkout holds it (all texts).
-struct OpeningSale
+// Everything a table's opening sale writes: the open-table window's hand-over, as the checkout
+// holds it (all texts), with the moment of the opening and the member to credit.
+struct OpeningSale : OpenTableHandOver
 {
-    QString tableId; // 桌台.编号 of the table being opened
-    QString tableNumber; // 桌号
-    QString serial; // 流水编号
-    QString diners; // 人次
-    QString adults; // 成人
-    QString children; // 儿童
-    QString amountDue; // 应收: goods + table + deposit
-    QString deposit; // 押金
     QString startTime; // DateTimeText of the opening
     QString memberId; // 会员.id to credit, empty for none
-    QVector<DetailLine> lines;
 };
 
 enum class SaleWriteResult {

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/LiteralLike.h"
 #include "sales/SalesLog.h"
+#include "sales/SelectedVisit.h"
 #include "sales/TableStatus.h"
 
 #include <QStringList>
@@ -46,9 +47,10 @@ std::optional<QStringList> VacantTableNumbers(DatabaseConnection &connection)
     return numbers;
 }
 
-bool MoveTableOccupancy(DatabaseConnection &connection, const TableMove &move)
+bool MoveTableOccupancy(DatabaseConnection &connection, const SelectedVisit &visit,
+                        const QString &targetNumber)
 {
-    const QVariant target = WholeParameter(move.target);
+    const QVariant target = WholeParameter(targetNumber);
     if (!target.isValid())
         return false;
     // 账单.桌号 is a text: the number as the floor shows it.
@@ -62,18 +64,18 @@ bool MoveTableOccupancy(DatabaseConnection &connection, const TableMove &move)
               QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = ?, 时间 = ?, 押金 = ?, "
                              "消费金额 = ? WHERE 桌号 = ? AND ")
                   + vacantCondition,
-              {move.status, move.serial, move.startTime, move.deposit, move.amount, target,
+              {visit.status, visit.serial, visit.start, visit.deposit, visit.total, target,
                VacantPattern()})
         && ExecuteOneRow(connection,
                          QStringLiteral("UPDATE 账单 SET 桌号 = ? WHERE 编号 = ? AND 流水编号 = ?"),
-                         {targetText, WholeParameter(move.billId), move.serial})
+                         {targetText, WholeParameter(visit.billId), visit.serial})
         // Only the row that still holds this visit is vacated.
         && ExecuteOneRow(
               connection,
               QStringLiteral("UPDATE 桌台 SET 状态 = ?, 流水编号 = '', 时间 = '', 押金 = '', "
                              "消费金额 = '' WHERE 编号 = ? AND 流水编号 = ? "
                              "AND 状态 IN (?, ?)"),
-              {TableVacant, WholeParameter(move.oldTableId), move.serial, TableInUse,
+              {TableVacant, WholeParameter(visit.tableId), visit.serial, TableInUse,
                TableTimedOut});
     return moved && transaction.Commit();
 }

@@ -5,30 +5,21 @@
 #include <optional>
 
 class DatabaseConnection;
+struct SelectedVisit;
 
 // Writes of the change of table and of the table-number list, kept apart from their windows.
-
-// The occupancy of the selected table as the panel shows it, and the vacant table it goes to.
-struct TableMove
-{
-    QString status; // 使用中 or 超时了
-    QString serial; // 流水编号 of the visit
-    QString startTime; // 时间 as stored
-    QString deposit; // 押金
-    QString amount; // the bill total, the target's 消费金额
-    QString oldTableId; // 桌台.编号 of the table left
-    QString billId; // 账单.编号 of the visit's bill row
-    QString target; // 桌号 of the table moved to
-};
 
 // The 桌号 of the vacant tables, in key order; nothing when the read fails (its error is
 // logged).
 std::optional<QStringList> VacantTableNumbers(DatabaseConnection &connection);
 
-// Moves the occupancy in one transaction: the target, still vacant, takes it; the visit's bill
-// names the target; the old table, still holding the visit, is vacated and keeps its 桌号.
-// Each of the three statements must change exactly one row, or nothing is written.
-bool MoveTableOccupancy(DatabaseConnection &connection, const TableMove &move);
+// Moves the occupancy of the selected table, as the panel shows it, to the vacant table with
+// the 桌号 target in one transaction: the target, still vacant, takes the visit's status,
+// serial, start, deposit and bill total (its 消费金额); the visit's chosen bill row names the
+// target; the old table, still holding the visit, is vacated and keeps its 桌号. Each of the
+// three statements must change exactly one row, or nothing is written.
+bool MoveTableOccupancy(DatabaseConnection &connection, const SelectedVisit &visit,
+                        const QString &target);
 
 enum class TableNumberAddResult { Added, Empty, OutOfRange, Duplicate, Failed };
 

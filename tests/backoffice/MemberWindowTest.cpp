@@ -21,16 +21,9 @@ protected:
     void SetUp() override
     {
         BackOfficeTest::SetUp();
-        shownCardNumber.clear();
         zhangId = AddMember(QStringLiteral("8001"), QStringLiteral("张三"), 100, 40);
         AddMember(QStringLiteral("8002"), QStringLiteral("李四"));
         ShowMemberWindow(owner.get());
-    }
-
-    void TearDown() override
-    {
-        shownCardNumber.clear();
-        BackOfficeTest::TearDown();
     }
 
     static MemberWindow *Open() { return FindOpenWindow<MemberWindow>(); }
@@ -114,7 +107,7 @@ TEST_F(MemberWindowTest, selecting_a_row_shows_the_member)
 {
     List()->setCurrentIndex(Rows()->index(0, 0));
     EXPECT_EQ(CardBox()->text(), QStringLiteral("8001"));
-    EXPECT_EQ(shownCardNumber, QStringLiteral("8001"));
+    EXPECT_EQ(Open()->ShownCardNumber(), QStringLiteral("8001"));
     EXPECT_EQ(Box("编辑框_姓名")->text(), QStringLiteral("张三"));
     EXPECT_EQ(Gender()->currentText(), QStringLiteral("女"));
     EXPECT_EQ(Birthday()->date(), QDate(1985, 6, 7));
@@ -138,7 +131,7 @@ TEST_F(MemberWindowTest, enter_on_a_known_card_shows_the_member_and_on_a_new_car
     // The previous member's gender and birthday stay for the new card.
     EXPECT_EQ(Gender()->currentText(), QStringLiteral("男"));
     EXPECT_EQ(Birthday()->date(), QDate(1999, 9, 9));
-    EXPECT_EQ(shownCardNumber, QStringLiteral("8002"));
+    EXPECT_EQ(Open()->ShownCardNumber(), QStringLiteral("8002"));
     EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 

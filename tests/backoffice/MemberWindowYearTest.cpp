@@ -37,7 +37,6 @@ protected:
         ASSERT_EQ(Count(QStringLiteral("会员")), memberCount);
         SetClockForTests([] { return QDateTime(QDate(2025, 12, 31), QTime(20, 0)); });
         owner = std::make_unique<QWidget>();
-        shownCardNumber.clear();
         ShowMemberWindow(owner.get());
         window = FindOpenWindow<MemberWindow>();
         ASSERT_NE(window, nullptr);
@@ -50,7 +49,6 @@ protected:
     {
         owner.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shownCardNumber.clear();
         SetClockForTests({});
         CloseEveryConnection(path);
     }
@@ -110,7 +108,7 @@ TEST_F(MemberWindowYearTest, lists_every_member_in_order_reading_rows_as_they_ar
     // Choosing a row far down shows that member.
     list->setCurrentIndex(Rows()->index(4321, 3));
     EXPECT_EQ(Box("编辑框_卡号")->text(), YearOfTradeCard(4322));
-    EXPECT_EQ(shownCardNumber, YearOfTradeCard(4322));
+    EXPECT_EQ(window->ShownCardNumber(), YearOfTradeCard(4322));
 }
 
 TEST_F(MemberWindowYearTest, finds_members_by_card_in_the_search_and_the_card_box)

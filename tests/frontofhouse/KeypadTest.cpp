@@ -36,7 +36,7 @@ TEST_F(KeypadTest, refuses_a_quantity_above_the_stock_and_accepts_an_equal_one)
     ASSERT_EQ(OpenTableKeypad::Instance(), keypad); // stays open with the quantity typed
     EXPECT_EQ(TextOf(keypad, QStringLiteral("编辑框1")), QStringLiteral("6"));
     EXPECT_EQ(lines->topLevelItemCount(), 0);
-    EXPECT_EQ(openTablePickedGoods.goodsPrice, QStringLiteral("3"));
+    EXPECT_EQ(window->PickedGoods().goodsPrice, QStringLiteral("3"));
 
     Click(keypad, QStringLiteral("超级按钮11"));
     EXPECT_EQ(TextOf(keypad, QStringLiteral("编辑框1")), QString());
@@ -162,11 +162,12 @@ struct SalesWindow
     SalesWindow() { window->show(); }
     QWidget *window = new QWidget;
     SaleGoodsLines lines;
+    GoodsPickRow picked;
     int adds = 0;
     KeypadTarget Target()
     {
-        return {window, [this] { return lines; },
-                [this](const PickedGoods &goods, const QString &quantity) {
+        return {window, [this] { return lines; }, [this] { return picked; },
+                [this](const GoodsPickRow &goods, const QString &quantity) {
                     lines.Add(goods, quantity);
                     ++adds;
                 }};
@@ -177,7 +178,7 @@ TEST(PurchaseKeypadTest, adds_through_its_own_record_and_messages)
 {
     ScriptedDialogs dialogs;
     SalesWindow sales;
-    purchasePickedGoods = {"7", "啤酒", "5", "4", "瓶", "李四", "139"};
+    sales.picked = {"7", "啤酒", "5", "4", "瓶", "李四", "139"};
     PurchaseKeypad *keypad = PurchaseKeypad::Load(sales.window, sales.Target());
     EXPECT_EQ(keypad->windowTitle(), QStringLiteral("增加商品"));
     Click(keypad, QStringLiteral("确定"));
@@ -187,7 +188,7 @@ TEST(PurchaseKeypadTest, adds_through_its_own_record_and_messages)
     Click(keypad, QStringLiteral("确定"));
     RunDeferredDeletes();
     EXPECT_EQ(sales.lines.Lines(), (QVector<DetailLine>{{"7", "啤酒", "20", "4", "瓶", "4"}}));
-    EXPECT_EQ(purchasePickedGoods.goodsPrice, QStringLiteral("5")); // the unit price stays
+    EXPECT_EQ(sales.picked.goodsPrice, QStringLiteral("5")); // the unit price stays
     EXPECT_EQ(sales.adds, 1);
     EXPECT_EQ(PurchaseKeypad::Instance(), nullptr);
     delete sales.window;
@@ -197,7 +198,7 @@ TEST(PurchaseKeypadTest, adds_nothing_once_its_sales_window_has_closed)
 {
     ScriptedDialogs dialogs;
     SalesWindow sales;
-    purchasePickedGoods = {"7", "啤酒", "5", "4", "瓶", "李四", "139"};
+    sales.picked = {"7", "啤酒", "5", "4", "瓶", "李四", "139"};
     PurchaseKeypad *keypad = PurchaseKeypad::Load(sales.window, sales.Target());
     Click(keypad, QStringLiteral("超级按钮1"));
     sales.window->close();

@@ -184,8 +184,8 @@ TEST_F(OpenTableWindowTest, refuses_goods_without_stock_or_without_a_name)
     EXPECT_EQ(dialogs.Messages()[2].text, QStringLiteral("亲没有选择商品噢"));
     EXPECT_EQ(dialogs.Messages()[2].title, QString());
     // The record holds the refused row all the same.
-    EXPECT_EQ(openTablePickedGoods.goodsName, QString());
-    EXPECT_EQ(openTablePickedGoods.stockQuantity, QStringLiteral("5"));
+    EXPECT_EQ(window->PickedGoods().goodsName, QString());
+    EXPECT_EQ(window->PickedGoods().stockQuantity, QStringLiteral("5"));
 }
 
 TEST_F(OpenTableWindowTest, double_click_on_a_goods_line_removes_it_and_recomputes)

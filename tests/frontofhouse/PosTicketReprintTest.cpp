@@ -3,6 +3,7 @@
 #include "data/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/TextPrinter.h"
+#include "sales/SelectedVisit.h"
 #include "support/PrintJobWait.h"
 #include "support/QtPrinting.h"
 #include "support/ScriptedDialogs.h"
@@ -18,18 +19,21 @@
 
 namespace {
 
-// The selected table's ticket as the main window's panel gives it.
-PosTicket PanelTicket()
+// The selected table's visit as the main window's panel gives it, with this status.
+SelectedVisit PanelVisit(const char *status)
 {
-    PosTicket ticket;
-    ticket.serial = QStringLiteral("2024030001");
-    ticket.date = QStringLiteral("2024年03月05日09时07分00秒");
-    ticket.tableNumber = QStringLiteral("8");
-    ticket.deposit = QStringLiteral("30");
-    ticket.total = QStringLiteral("136");
-    ticket.goods = {{QStringLiteral("可乐"), QStringLiteral("2"), QStringLiteral("6")},
-                    {QStringLiteral("啤酒"), QStringLiteral("10"), QStringLiteral("50")}};
-    return ticket;
+    SelectedVisit visit;
+    visit.status = QString::fromUtf8(status);
+    visit.serial = QStringLiteral("2024030001");
+    visit.start = QStringLiteral("2024年03月05日09时07分00秒");
+    visit.tableNumber = QStringLiteral("8");
+    visit.deposit = QStringLiteral("30");
+    visit.total = QStringLiteral("136");
+    visit.goodsLines = {{QStringLiteral("1"), QStringLiteral("可乐"), QStringLiteral("6"),
+                         QStringLiteral("2"), QStringLiteral("瓶")},
+                        {QStringLiteral("2"), QStringLiteral("啤酒"), QStringLiteral("50"),
+                         QStringLiteral("10"), QStringLiteral("瓶")}};
+    return visit;
 }
 
 // A printed line as pdftotext can give it back: runs of blanks collapse, and the font's
@@ -110,7 +114,7 @@ TEST_F(PosTicketReprint, refuses_vacant_disabled_and_reserved_tables_and_ignores
         dialogs.ClearMessages();
         const int jobsBefore = TextPrinterJobCount();
 
-        ReprintTicket(QString::fromUtf8(statusCase.status), PanelTicket());
+        ReprintTicket(PanelVisit(statusCase.status));
 
         SCOPED_TRACE(statusCase.status);
         ASSERT_TRUE(WaitForPrintJobs());
@@ -134,7 +138,7 @@ TEST_F(PosTicketReprint, table_in_use_or_timed_out_prints_the_ticket_on_58mm_pap
         QFile::remove(PdfPath());
         const int jobsBefore = TextPrinterJobCount();
 
-        ReprintTicket(QString::fromUtf8(status), PanelTicket());
+        ReprintTicket(PanelVisit(status));
 
         EXPECT_TRUE(dialogs.Messages().isEmpty());
         ASSERT_TRUE(WaitForPrintJobs());
@@ -143,7 +147,7 @@ TEST_F(PosTicketReprint, table_in_use_or_timed_out_prints_the_ticket_on_58mm_pap
     }
 
     // Every printed line of the ticket, in order, blanks aside.
-    const QString text = PosTicketText(PanelTicket(), currentSettings);
+    const QString text = PosTicketText(PanelVisit("使用中"), currentSettings);
     QStringList expected;
     for (const QString &line : text.split(QStringLiteral("\r\n")))
         if (!line.trimmed().isEmpty())

@@ -10,7 +10,6 @@
 #include "data/Settings.h"
 #include "data/SharedDatabase.h"
 #include "frontofhouse/PenaltyWindow.h"
-#include "frontofhouse/PickedGoods.h"
 #include "frontofhouse/PurchaseWindow.h"
 #include "frontofhouse/QuantityKeypad.h"
 #include "platform/BackgroundWork.h"
@@ -18,7 +17,6 @@
 #include "platform/PrintJobs.h"
 #include "platform/TextPrinter.h"
 #include "platform/Windows.h"
-#include "sales/PosTicket.h"
 
 #include "ui_MainWindow.h"
 
@@ -291,7 +289,7 @@ TEST_F(PurchaseWindowTest, purchase_ticket_prints_this_purchase_with_the_capture
         // The panel moves on to another table meanwhile: the ticket keeps the captured visit.
         window->FormForTests()->流水->setText(QStringLiteral("2024050009"));
         window->FormForTests()->开始时间->setText(QString());
-        EXPECT_EQ(PurchaseTicketText(purchase->PurchaseTicket(), settings), expected);
+        EXPECT_EQ(purchase->PurchaseTicket(settings), expected);
         purchase->close();
     });
 }
@@ -338,7 +336,7 @@ TEST_F(PurchaseWindowTest, goods_without_stock_are_refused_at_the_pick)
             ASSERT_EQ(dialogs.Messages().size(), 1);
             EXPECT_EQ(dialogs.Messages()[0].title, QStringLiteral("库存不足"));
             EXPECT_EQ(dialogs.Messages()[0].style, 64);
-            EXPECT_EQ(purchasePickedGoods.goodsName, QString::fromUtf8(name));
+            EXPECT_EQ(purchase->PickedGoods().goodsName, QString::fromUtf8(name));
         }
         EXPECT_EQ(dialogs.LastMessage(),
                   QStringLiteral("半瓶库存不足现在剩余0件\r\n请联系提供商进货\r\n赵六：139"));

@@ -1,10 +1,10 @@
 #include "TableFloorFixture.h"
 
+#include "data/Settings.h"
 #include "frontofhouse/OpenTableWindow.h"
 #include "frontofhouse/PurchaseWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
-#include "sales/PosTicket.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -100,7 +100,7 @@ TEST_F(TableFloor, double_click_on_a_table_in_use_hands_its_total_and_serial_ove
     EXPECT_EQ(purchase->TableNumber(), QStringLiteral("5"));
     EXPECT_EQ(purchase->findChild<QLabel *>(QStringLiteral("传递消费"))->text(),
               QStringLiteral("99"));
-    EXPECT_EQ(purchase->PurchaseTicket().serial, QStringLiteral("2024030003"));
+    EXPECT_TRUE(purchase->PurchaseTicket(Settings()).contains(QStringLiteral("编号：2024030003")));
     EXPECT_EQ(OpenTableWindow::Instance(), nullptr);
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     purchase->close();

@@ -1,5 +1,6 @@
 #include "TableFloorFixture.h"
 
+#include "data/Settings.h"
 #include "sales/PosTicket.h"
 
 #include <QFocusEvent>
@@ -64,17 +65,16 @@ TEST_F(TableFloorSelection, the_reprint_ticket_is_the_visit_the_panel_shows)
 {
     SelectTableOnFloor(5);
 
-    const PosTicket ticket = window->PanelTicket();
-    EXPECT_EQ(ticket.serial, serial5);
-    EXPECT_EQ(ticket.date, StartedAgo(125 * 60));
-    EXPECT_EQ(ticket.tableNumber, QStringLiteral("5"));
-    EXPECT_EQ(ticket.deposit, QStringLiteral("30"));
-    EXPECT_EQ(ticket.total, QStringLiteral("158"));
-    ASSERT_EQ(ticket.goods.size(), 2);
-    EXPECT_EQ(ticket.goods[0].name, QStringLiteral("啤酒"));
-    EXPECT_EQ(ticket.goods[0].amount, GoodsList()->topLevelItem(0)->text(2));
-    EXPECT_EQ(ticket.goods[0].quantity, GoodsList()->topLevelItem(0)->text(3));
-    EXPECT_EQ(ticket.goods[1].name, QStringLiteral("可乐"));
+    const QString ticket = PosTicketText(window->CurrentVisit(), Settings());
+    const QTreeWidgetItem *beer = GoodsList()->topLevelItem(0);
+    for (const QString &line :
+         QStringList{QStringLiteral("\r\n  编号：") + serial5 + QStringLiteral("\r\n  日期：")
+                         + StartedAgo(125 * 60) + QStringLiteral("\r\n"),
+                     QStringLiteral("\r\n  桌号：  5 号 押金：  30元\r\n"),
+                     QStringLiteral("\r\n  啤酒     ") + beer->text(3) + QStringLiteral("      ")
+                         + beer->text(2) + QStringLiteral("\r\n  可乐     "),
+                     QStringLiteral("\r\n  合    计：158\r\n")})
+        EXPECT_TRUE(ticket.contains(line)) << ticket.toStdString();
 }
 
 TEST_F(TableFloorSelection, a_vacant_table_empties_the_elapsed_time_bill_and_goods)

@@ -5,6 +5,7 @@
 #include "data/TableStatuses.h"
 #include "frontofhouse/AdBanner.h"
 #include "frontofhouse/TicketPrinting.h"
+#include "sales/SelectedVisit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -173,9 +174,10 @@ TEST(PrintAtProgramEndChild, reprint)
 {
     if (!qEnvironmentVariableIsSet("CUPS_SERVER"))
         GTEST_SKIP() << "started only by PrintAtProgramEnd";
-    PosTicket ticket;
-    ticket.serial = QStringLiteral("2024050001");
-    ReprintTicket(TableInUse, ticket);
+    SelectedVisit visit;
+    visit.status = TableInUse;
+    visit.serial = QStringLiteral("2024050001");
+    ReprintTicket(visit);
     QTest::qWait(300); // the job reaches the server, which holds it
     std::printf("closing at %lld\n", QDateTime::currentMSecsSinceEpoch());
     std::fflush(stdout);

@@ -2,6 +2,7 @@
 
 #include "sales/PurchaseWriter.h"
 #include "sales/SaleWriter.h"
+#include "sales/SelectedVisit.h"
 #include "sales/TableClearing.h"
 #include "sales/TableMoves.h"
 #include "sales/TableStatus.h"
@@ -88,17 +89,17 @@ TEST_F(CommitFailure, a_refused_commit_is_a_failure_and_writes_nothing)
     } cases[] = {
         {"sale",
          [&] {
-             const OpeningSale sale{.tableId = TableIdOf(4),
-                                    .tableNumber = QStringLiteral("4"),
-                                    .serial = QStringLiteral("2024050002"),
-                                    .diners = QStringLiteral("2"),
-                                    .adults = QStringLiteral("2"),
-                                    .children = QStringLiteral("0"),
-                                    .amountDue = QStringLiteral("126"),
-                                    .deposit = QStringLiteral("20"),
-                                    .startTime = start,
-                                    .memberId = {},
-                                    .lines = Cola()};
+             const OpeningSale sale{{.tableId = TableIdOf(4),
+                                     .amountDue = QStringLiteral("126"),
+                                     .deposit = QStringLiteral("20"),
+                                     .serial = QStringLiteral("2024050002"),
+                                     .adults = QStringLiteral("2"),
+                                     .children = QStringLiteral("0"),
+                                     .tableNumber = QStringLiteral("4"),
+                                     .diners = QStringLiteral("2"),
+                                     .lines = Cola()},
+                                    start,
+                                    {}};
              return WriteOpeningSale(db, sale) == SaleWriteResult::Written;
          }},
         {"purchase",
@@ -115,15 +116,15 @@ TEST_F(CommitFailure, a_refused_commit_is_a_failure_and_writes_nothing)
          }},
         {"table move",
          [&] {
-             const TableMove move{TableInUse,
-                                  QStringLiteral("2024050001"),
-                                  start,
-                                  QStringLiteral("20"),
-                                  QStringLiteral("136"),
-                                  TableIdOf(5),
-                                  billId,
-                                  QStringLiteral("7")};
-             return MoveTableOccupancy(db, move);
+             SelectedVisit visit;
+             visit.tableId = TableIdOf(5);
+             visit.status = TableInUse;
+             visit.serial = QStringLiteral("2024050001");
+             visit.start = start;
+             visit.deposit = QStringLiteral("20");
+             visit.total = QStringLiteral("136");
+             visit.billId = billId;
+             return MoveTableOccupancy(db, visit, QStringLiteral("7"));
          }},
         {"clearing",
          [&] {

@@ -1,6 +1,9 @@
 #include "sales/PosTicket.h"
 
 #include "data/Settings.h"
+#include "sales/OpenTableHandOver.h"
+#include "sales/PurchaseWriter.h"
+#include "sales/SelectedVisit.h"
 #include "support/QtPrinting.h"
 
 #include <QStringList>
@@ -23,19 +26,37 @@ Settings TicketSettings()
     return settings;
 }
 
-PosTicket VisitTicket()
+const QString serial = QStringLiteral("2024030001");
+const QString date = QStringLiteral("2024年03月05日09时07分00秒");
+
+SelectedVisit Visit()
 {
-    PosTicket ticket;
-    ticket.serial = QStringLiteral("2024030001");
-    ticket.date = QStringLiteral("2024年03月05日09时07分00秒");
-    ticket.tableNumber = QStringLiteral("8");
-    ticket.deposit = QStringLiteral("30");
-    ticket.diners = QStringLiteral("3");
-    ticket.adults = QStringLiteral("2");
-    ticket.children = QStringLiteral("1");
-    ticket.total = QStringLiteral("136");
-    ticket.goods = {{QStringLiteral("可乐"), QStringLiteral("2"), QStringLiteral("6")}};
-    return ticket;
+    SelectedVisit visit;
+    visit.serial = serial;
+    visit.start = date;
+    visit.tableNumber = QStringLiteral("8");
+    visit.deposit = QStringLiteral("30");
+    visit.total = QStringLiteral("136");
+    visit.goodsLines = {{QStringLiteral("1"), QStringLiteral("可乐"), QStringLiteral("6"),
+                         QStringLiteral("2"), QStringLiteral("瓶")}};
+    return visit;
+}
+
+const DetailLine cola{QStringLiteral("7"), QStringLiteral("可乐"), QStringLiteral("6"),
+                      QStringLiteral("2"), QStringLiteral("瓶"),   QStringLiteral("50")};
+
+OpenTableHandOver Opening()
+{
+    OpenTableHandOver sale;
+    sale.serial = serial;
+    sale.tableNumber = QStringLiteral("8");
+    sale.deposit = QStringLiteral("30");
+    sale.diners = QStringLiteral("3");
+    sale.adults = QStringLiteral("2");
+    sale.children = QStringLiteral("1");
+    sale.amountDue = QStringLiteral("136");
+    sale.lines = {cola};
+    return sale;
 }
 
 // The expected ticket as its printed lines: every line ends with "\r\n".
@@ -76,7 +97,7 @@ TEST(PosTicketText, reprint_ticket_is_exactly_the_panel_in_its_blocks)
         footerHotline,
         footerOther,
     });
-    EXPECT_EQ(PosTicketText(VisitTicket(), TicketSettings()), expected);
+    EXPECT_EQ(PosTicketText(Visit(), TicketSettings()), expected);
 }
 
 TEST(PosTicketText, opening_ticket_has_unindented_date_diners_and_adults_and_children)
@@ -111,7 +132,7 @@ TEST(PosTicketText, opening_ticket_has_unindented_date_diners_and_adults_and_chi
         footerHotline,
         footerOther,
     });
-    EXPECT_EQ(OpenTableTicketText(VisitTicket(), TicketSettings()), expected);
+    EXPECT_EQ(OpenTableTicketText(Opening(), date, TicketSettings()), expected);
 }
 
 TEST(PosTicketText, opening_ticket_products_are_number_texts)
@@ -119,17 +140,19 @@ TEST(PosTicketText, opening_ticket_products_are_number_texts)
     Settings settings = TicketSettings();
     settings.adultPrice = QStringLiteral("38.5");
     settings.childPrice = QStringLiteral("abc");
-    PosTicket ticket = VisitTicket();
-    ticket.adults = QStringLiteral("3");
-    ticket.children = QString();
-    EXPECT_TRUE(OpenTableTicketText(ticket, settings)
+    OpenTableHandOver sale = Opening();
+    sale.adults = QStringLiteral("3");
+    sale.children = QString();
+    EXPECT_TRUE(OpenTableTicketText(sale, date, settings)
                     .contains(QStringLiteral("\r\n成人：3× 38.5=115.5 儿童 × abc=0\r\n")));
 }
 
 TEST(PosTicketText, purchase_ticket_has_its_notice_hotline_and_seven_blank_goods_gap)
 {
-    PosTicket ticket = VisitTicket();
-    ticket.total = QStringLiteral("6");
+    Purchase purchase;
+    purchase.serial = serial;
+    purchase.goodsTotal = QStringLiteral("6");
+    purchase.lines = {cola};
     const QString expected = Lines({
         QString(),
         paddedTitle,
@@ -155,15 +178,15 @@ TEST(PosTicketText, purchase_ticket_has_its_notice_hotline_and_seven_blank_goods
         footerHotline,
         footerOther,
     });
-    EXPECT_EQ(PurchaseTicketText(ticket, TicketSettings()), expected);
+    EXPECT_EQ(PurchaseTicketText(purchase, date, TicketSettings()), expected);
 }
 
 TEST(PosTicketText, visit_without_goods_and_empty_separator_prints_empty_lines)
 {
     Settings settings = TicketSettings();
     settings.ticketSeparator.clear();
-    PosTicket ticket = VisitTicket();
-    ticket.goods.clear();
+    SelectedVisit visit = Visit();
+    visit.goodsLines.clear();
     const QString expected = Lines({
         QString(),
         paddedTitle,
@@ -187,14 +210,15 @@ TEST(PosTicketText, visit_without_goods_and_empty_separator_prints_empty_lines)
         footerHotline,
         footerOther,
     });
-    EXPECT_EQ(PosTicketText(ticket, settings), expected);
+    EXPECT_EQ(PosTicketText(visit, settings), expected);
 }
 
 TEST(PosTicketText, goods_rows_follow_the_list_in_order)
 {
-    PosTicket ticket = VisitTicket();
-    ticket.goods.append({QStringLiteral("啤酒"), QStringLiteral("10"), QStringLiteral("50.5")});
-    const QString text = PosTicketText(ticket, TicketSettings());
+    SelectedVisit visit = Visit();
+    visit.goodsLines.append({QStringLiteral("2"), QStringLiteral("啤酒"), QStringLiteral("50.5"),
+                             QStringLiteral("10"), QStringLiteral("瓶")});
+    const QString text = PosTicketText(visit, TicketSettings());
     EXPECT_TRUE(
         text.contains(QStringLiteral("\r\n  可乐     2      6\r\n  啤酒     10      50.5\r\n")))
         << text.toStdString();
@@ -224,9 +248,9 @@ TEST(PosTicketText, title_is_padded_to_twenty_gbk_bytes)
             + QString(titleCase.blanks, QLatin1Char(' ')) + settings.ticketTitle
             + QStringLiteral("\r\n") + separatorLine + QStringLiteral("\r\n  编号：");
         for (const QString &text :
-             {PosTicketText(VisitTicket(), settings), OpenTableTicketText(VisitTicket(), settings)})
+             {PosTicketText(Visit(), settings), OpenTableTicketText(Opening(), date, settings)})
             EXPECT_TRUE(text.startsWith(expectedStart)) << settings.ticketTitle.toStdString();
-        EXPECT_TRUE(PurchaseTicketText(VisitTicket(), settings)
+        EXPECT_TRUE(PurchaseTicketText(Purchase(), date, settings)
                         .startsWith(expectedStart.chopped(QStringLiteral("  编号：").size())));
     }
 }

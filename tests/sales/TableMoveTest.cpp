@@ -1,5 +1,6 @@
 #include "FloorDatabase.h"
 
+#include "sales/SelectedVisit.h"
 #include "sales/TableMoves.h"
 #include "sales/TableStatus.h"
 
@@ -8,7 +9,7 @@ namespace {
 const QString serial = QStringLiteral("2024050001");
 const QString start = QStringLiteral("2024年05月06日12时00分00秒");
 
-// Table 5 holds a timed-out visit; the move names table 7.
+// Table 5 holds a timed-out visit, as the panel shows it.
 class TableMoveTest : public FloorDatabaseTest
 {
 protected:
@@ -17,20 +18,26 @@ protected:
         FloorDatabaseTest::SetUp();
         billId = PutVisit(5, TableTimedOut, serial, start, QStringLiteral("20"),
                           QStringLiteral("130"));
-        move = {TableTimedOut,         serial,       start,  QStringLiteral("20"),
-                QStringLiteral("130"), TableIdOf(5), billId, QStringLiteral("7")};
+        visit.tableId = TableIdOf(5);
+        visit.tableNumber = QStringLiteral("5");
+        visit.status = TableTimedOut;
+        visit.serial = serial;
+        visit.start = start;
+        visit.deposit = QStringLiteral("20");
+        visit.total = QStringLiteral("130");
+        visit.billId = billId;
     }
 
     QString billId;
-    TableMove move;
+    SelectedVisit visit;
 };
 
 TEST_F(TableMoveTest, the_vacant_target_takes_the_visit_and_the_bill_and_the_old_table_is_vacated)
 {
     const QString oldId = TableIdOf(5);
-    move.target = QStringLiteral("07"); // the number, whatever its spelling
 
-    ASSERT_TRUE(MoveTableOccupancy(db, move));
+    // The number, whatever its spelling.
+    ASSERT_TRUE(MoveTableOccupancy(db, visit, QStringLiteral("07")));
     EXPECT_EQ(TableOf(7),
               TableTimedOut + QStringLiteral("|2024050001|") + start + QStringLiteral("|20|130"));
     EXPECT_EQ(TableOf(5), TableVacant + QStringLiteral("||||"));
@@ -61,11 +68,10 @@ TEST_F(TableMoveTest, a_move_that_no_longer_fits_the_floor_writes_nothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        TableMove changed = move;
-        changed.target = QString::fromUtf8(c.target);
+        SelectedVisit changed = visit;
         changed.serial = QString::fromUtf8(c.serial);
         changed.billId = c.billId;
-        EXPECT_FALSE(MoveTableOccupancy(db, changed));
+        EXPECT_FALSE(MoveTableOccupancy(db, changed, QString::fromUtf8(c.target)));
         EXPECT_EQ(DumpVisitTables(), before);
     }
 }

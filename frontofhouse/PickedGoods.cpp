@@ -1,4 +1,0 @@
-#include "frontofhouse/PickedGoods.h"
-
-PickedGoods openTablePickedGoods;
-PickedGoods purchasePickedGoods;
