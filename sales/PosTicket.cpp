@@ -70,7 +70,7 @@ QList<TicketGoodsLine> TicketGoodsOfVisit(const QList<VisitGoodsLine> &lines)
 {
     QList<TicketGoodsLine> goods;
     for (const VisitGoodsLine &line : lines)
-        goods.append({line.name, line.quantity, line.price});
+        goods.append({line.name, line.quantity, line.amount});
     return goods;
 }
 
