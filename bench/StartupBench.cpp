@@ -70,7 +70,6 @@ public:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                   | QFileDevice::ExeOwner);
         QDir().mkpath(Path(QStringLiteral("run")));
-        bareDatabase = Path(QStringLiteral("tmp/bare.db"));
         if (databaseFile.isEmpty())
             return;
         const Configuration kept = configuration;
@@ -90,8 +89,7 @@ public:
 
     QString Path(const QString &relative) const { return dir.filePath(relative); }
     bool ready = true;
-    // The file the bare window's sign-in checks: the program's copy, or on a new folder one
-    // of its own, which it makes.
+    // The file the bare window's sign-in checks: the program's copy.
     QString bareDatabase;
 
 private:
@@ -266,15 +264,8 @@ BENCHMARK(BM_StartToSignInWindow_200MbFile)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-void BM_SignInAtOnce_NewFolder(benchmark::State &state)
-{
-    StartToSignInWindow(state, {}, true, true);
-}
-BENCHMARK(BM_SignInAtOnce_NewFolder)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-
+// No new folder here: its account's password is a fresh one in setup.ini, which no remembered
+// sign-in holds.
 void BM_SignInAtOnce_YearFile(benchmark::State &state)
 {
     StartToSignInWindow(state, DatabaseFile("year.db", YearOfTradeSize::Year()), false, true);

@@ -23,9 +23,9 @@
 // Chinese text that any program with a Chinese interface pays.
 //
 // Given "--sign-in FILE KEY", it then signs in as a bare program would at once: it opens the
-// SQLCipher file with its key (made when missing), runs the same whole-file check as the
-// program's sign-in waits for, shows a second window of the main window's size and writes
-// "shown main" once that one has been painted.
+// SQLCipher file with its key, runs the same whole-file check as the program's sign-in waits
+// for, shows a second window of the main window's size and writes "shown main" once that one
+// has been painted.
 
 namespace {
 
