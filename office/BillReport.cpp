@@ -379,11 +379,11 @@ BillReportResult BuildBillReportBetween(DatabaseConnection &connection, const QS
                                         std::stop_token stop)
 {
     // Up to the day after the end date, so the end date counts whole; 编号 order is the order
-    // of entry, whichever way the engine reads. A range of a quarter of the bills or more is
-    // read faster by one pass over the table, already in 编号 order, than through the 时间 index
-    // and a sort of what it found.
+    // of entry, whichever way the engine reads. A range of half of the bills or more is read
+    // faster by one pass over the table, already in 编号 order, than through the 时间 index and
+    // a sort of what it found; below about 40 % the index is the faster.
     const QVariantList bounds{StoredDate(start), StoredDate(end.addDays(1))};
-    const bool scan = EstimatedShareOfBills(connection, bounds) >= 0.25;
+    const bool scan = EstimatedShareOfBills(connection, bounds) >= 0.5;
     return BuildReport(connection, runFolder,
                        billColumns + (scan ? QStringLiteral("NOT INDEXED ") : QString())
                            + QStringLiteral("WHERE 时间 >= ? AND 时间 < ? ORDER BY 编号"),
