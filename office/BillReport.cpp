@@ -305,7 +305,8 @@ BillReportResult BuildReport(DatabaseConnection &connection, const QString &runF
 
 // The share of the bills whose 时间 lies in [from, to), estimated from bills spread evenly
 // over the 编号 range, each found through the key: a few dozen look-ups whatever the table's
-// size. Nothing in the range, or a failed read, gives 0.
+// size (min and max each in a query of its own, which reads one end of the key; together they
+// would read the whole table). Nothing in the range, or a failed read, gives 0.
 double EstimatedShareOfBills(DatabaseConnection &connection, const QVariantList &bounds)
 {
     double share = 0;
@@ -313,7 +314,8 @@ double EstimatedShareOfBills(DatabaseConnection &connection, const QVariantList 
         return share;
     connection.ForEachRow(
         QStringLiteral("WITH RECURSIVE sample(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM sample "
-                       "WHERE k < 63), ends(low, high) AS (SELECT min(编号), max(编号) FROM 账单) "
+                       "WHERE k < 63), ends(low, high) AS (SELECT (SELECT min(编号) FROM 账单), "
+                       "(SELECT max(编号) FROM 账单)) "
                        "SELECT count(t), total(t >= ? AND t < ?) FROM (SELECT (SELECT 时间 FROM "
                        "账单 WHERE 编号 >= low + (high - low) * k / 63 ORDER BY 编号 LIMIT 1) "
                        "AS t FROM sample, ends)"),
