@@ -4,9 +4,11 @@
 //
 //   build/bench/benchmarks --benchmark_filter=BillReport
 //
-// Counters: bare_ms (the baseline), x_bare (the benchmark's time over it), peak_MB (the most
-// memory the process held during the benchmark's last run), ui_gap_ms (the longest time the
-// UI thread did not come back to its event loop while the viewer built the report).
+// Over the year and over its last month. Counters: bare_index_ms and bare_scan_ms (the bare
+// query read through the 时间 index, and by one pass over the table), bare_ms (the faster of
+// the two: the baseline), x_bare (the benchmark's time over it), peak_MB (the most memory the
+// process held during the benchmark's last run), ui_gap_ms (the longest time the UI thread did
+// not come back to its event loop while the viewer built the report).
 
 #define SQLITE_HAS_CODEC 1
 #include "YearOfTrade.h"
@@ -64,8 +66,9 @@ Year &TheYear()
     return year;
 }
 
-// The bare baseline: milliseconds of the report's query over the year, the best of three.
-double BareQueryMs(const Year &year)
+// The bare baseline: milliseconds of the report's query over the range, the best of three,
+// read through the 时间 index or (scan) by one pass over the table.
+double BareQueryMs(const QDate &first, const QDate &last, bool scan)
 {
     sqlite3 *db = nullptr;
     const QByteArray path = QFile::encodeName(DatabaseFilePath());
@@ -77,10 +80,11 @@ double BareQueryMs(const Year &year)
     }
     const QByteArray sql
         = QStringLiteral("SELECT 编号, 桌号, 人次, 成人, 儿童, 价格, 流水编号, 时间 "
-                         "FROM 账单 WHERE 时间 >= ? AND 时间 < ? ORDER BY 编号")
+                         "FROM 账单 %1WHERE 时间 >= ? AND 时间 < ? ORDER BY 编号")
+              .arg(scan ? QStringLiteral("NOT INDEXED ") : QString())
               .toUtf8();
-    const QByteArray from = year.First().toString(Qt::ISODate).toUtf8();
-    const QByteArray to = year.Last().addDays(1).toString(Qt::ISODate).toUtf8();
+    const QByteArray from = first.toString(Qt::ISODate).toUtf8();
+    const QByteArray to = last.addDays(1).toString(Qt::ISODate).toUtf8();
     double best = 0;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer timer;
@@ -105,6 +109,23 @@ double BareQueryMs(const Year &year)
     return best;
 }
 
+// Both bare plans over the range as counters; returns the faster, the baseline of x_bare.
+double RecordBareQueries(benchmark::State &state, const QDate &first, const QDate &last)
+{
+    const double index = BareQueryMs(first, last, false);
+    const double scan = BareQueryMs(first, last, true);
+    state.counters["bare_index_ms"] = index;
+    state.counters["bare_scan_ms"] = scan;
+    state.counters["bare_ms"] = std::min(index, scan);
+    return std::min(index, scan);
+}
+
+// The year's last month.
+QDate FirstOfLastMonth(const Year &year)
+{
+    return QDate(year.Last().year(), year.Last().month(), 1);
+}
+
 // Resets the process's peak memory mark, and reads it (VmHWM) in MB.
 void ResetPeakMemory()
 {
@@ -125,30 +146,43 @@ double PeakMemoryMb()
     return 0;
 }
 
-void BM_BillReportFileOfAYear(benchmark::State &state)
+// The report's file over the range: x_bare is its time over the faster bare plan. With
+// allBills, the range must list every bill.
+void BillReportFile(benchmark::State &state, const QDate &first, const QDate &last, bool allBills)
 {
     Year &year = TheYear();
     if (!year.ready) {
         state.SkipWithError("no year of trade");
         return;
     }
-    const double bare = BareQueryMs(year);
+    const double bare = RecordBareQueries(state, first, last);
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         const BillReportResult result
-            = BuildBillReportBetween(year.connection, year.dir.path(), year.First(), year.Last());
+            = BuildBillReportBetween(year.connection, year.dir.path(), first, last);
         total += double(timer.nsecsElapsed()) / 1e6;
-        if (result.status != BillReportStatus::Written || result.rows.size() != year.size.bills) {
+        if (result.status != BillReportStatus::Written || result.rows.isEmpty()
+            || (allBills && result.rows.size() != year.size.bills)) {
             state.SkipWithError("report failed");
             return;
         }
     }
-    state.counters["bare_ms"] = bare;
     state.counters["x_bare"] = total / double(state.iterations()) / bare;
 }
+
+void BM_BillReportFileOfAYear(benchmark::State &state)
+{
+    BillReportFile(state, TheYear().First(), TheYear().Last(), true);
+}
 BENCHMARK(BM_BillReportFileOfAYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BillReportFileOfAMonth(benchmark::State &state)
+{
+    BillReportFile(state, FirstOfLastMonth(TheYear()), TheYear().Last(), false);
+}
+BENCHMARK(BM_BillReportFileOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 搜  索 over the range in the bill viewer, the event loop run until the report is shown: how
 // long that took, and the longest time the UI thread held on to the event loop meanwhile.
@@ -183,38 +217,55 @@ ViewerSearch SearchInViewer(BillViewerWindow *window, const QDate &first, const 
     return result;
 }
 
-// 搜  索 over the year in the bill viewer, until the report is shown.
-void BM_BillReportViewerShowsAYear(benchmark::State &state)
+// 搜  索 over the range in the bill viewer, until the report is shown.
+void ViewerShows(benchmark::State &state, const QDate &first, const QDate &last, bool allBills)
 {
     Year &year = TheYear();
     if (!year.ready) {
         state.SkipWithError("no year of trade");
         return;
     }
-    const double bare = BareQueryMs(year);
+    const double bare = RecordBareQueries(state, first, last);
     BillViewerWindow *window = ShowBillViewerWindow();
     double total = 0;
     double longestGap = 0;
     double peak = 0;
+    int rows = -1;
     for (auto _ : state) {
         ResetPeakMemory();
-        const ViewerSearch search = SearchInViewer(window, year.First(), year.Last());
+        const ViewerSearch search = SearchInViewer(window, first, last);
         total += search.elapsedMs;
         longestGap = std::max(longestGap, search.longestGapMs);
         peak = PeakMemoryMb();
-        if (window->ListModel()->rowCount() != year.size.bills) {
-            state.SkipWithError("the viewer did not show the year");
+        // Every search of the range shows the same bills.
+        const int shown = window->ListModel()->rowCount();
+        if (shown == 0 || (rows >= 0 && shown != rows) || (allBills && shown != year.size.bills)) {
+            state.SkipWithError("the viewer did not show the range");
             break;
         }
+        rows = shown;
     }
     window->close();
     delete window;
-    state.counters["bare_ms"] = bare;
     state.counters["x_bare"] = total / double(std::max<qint64>(1, state.iterations())) / bare;
     state.counters["peak_MB"] = peak;
     state.counters["ui_gap_ms"] = longestGap;
 }
+
+void BM_BillReportViewerShowsAYear(benchmark::State &state)
+{
+    ViewerShows(state, TheYear().First(), TheYear().Last(), true);
+}
 BENCHMARK(BM_BillReportViewerShowsAYear)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+void BM_BillReportViewerShowsAMonth(benchmark::State &state)
+{
+    ViewerShows(state, FirstOfLastMonth(TheYear()), TheYear().Last(), false);
+}
+BENCHMARK(BM_BillReportViewerShowsAMonth)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -9,15 +9,21 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Windows.h"
+#include "ui_MemberWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -117,7 +123,8 @@ void BM_MemberWindowOpen_50000Members(benchmark::State &state)
 }
 BENCHMARK(BM_MemberWindowOpen_50000Members)->Unit(benchmark::kMillisecond);
 
-// The look-up of a card by its number on a bare handle, every column read as text.
+// The look-up of a card by its number on a bare handle, every column read as text: the
+// baseline of the till's look-up, whose pane has no window of its own here.
 void BM_CardLookUpYear_BareSqlCipher(benchmark::State &state)
 {
     MemberDatabase database;
@@ -136,11 +143,68 @@ void BM_CardLookUpYear_BareSqlCipher(benchmark::State &state)
             break;
         }
     }
-    RecordBaseline(state, QStringLiteral("card look-up"), timer);
+    RecordBaseline(state, QStringLiteral("card read"), timer);
 }
 BENCHMARK(BM_CardLookUpYear_BareSqlCipher)->Unit(benchmark::kMicrosecond);
 
-// A card scanned into the member window's card box, then Enter: the member is shown.
+// The baseline of the member window's look-up: its form on a plain dialog, its list showing the
+// first members; the card's row is read on a bare handle into the boxes, and the dialog is
+// repainted.
+void BM_CardLookUpYear_BareMemberForm(benchmark::State &state)
+{
+    MemberDatabase database;
+    BareDatabase bare(database.path, password);
+    if (!database.ready || !bare.Handle()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    QDialog window;
+    Ui::MemberWindow form;
+    form.setupUi(&window);
+    QStandardItemModel firstMembers;
+    {
+        BareStatement first(bare.Handle(), "SELECT * FROM 会员 ORDER BY id LIMIT 100");
+        while (first.Step() == SQLITE_ROW) {
+            QList<QStandardItem *> cells;
+            for (int column = 0; column < 15; ++column)
+                cells << new QStandardItem(QString::fromUtf8(first.ColumnText(column)));
+            firstMembers.appendRow(cells);
+        }
+    }
+    form.超级列表框1->setModel(&firstMembers);
+    window.show();
+    QApplication::processEvents();
+    // 卡号, 姓名, 地址, 工作单位, 电话, 手机, 身份证号, 消费次数, 消费金额, 消费积分, 已兑积分 by
+    // column.
+    const std::pair<QLineEdit *, int> boxes[]
+        = {{form.编辑框_卡号, 1},      {form.编辑框_姓名, 2},      {form.编辑框_地址, 4},
+           {form.编辑框_工作单位, 5},  {form.编辑框_电话, 6},      {form.编辑框_手机, 7},
+           {form.编辑框_身份证号, 8},  {form.编辑框_消费次数, 10}, {form.编辑框_消费金额, 11},
+           {form.编辑框_消费积分, 12}, {form.编辑框_已兑积分, 13}};
+    BareStatement members(bare.Handle(), "SELECT * FROM 会员 WHERE 卡号 = ? ORDER BY id");
+    LapTimer timer;
+    int lookUp = 0;
+    for (auto _ : state) {
+        const QByteArray card = CardOfLookUp(++lookUp).toUtf8();
+        LapTimer::Lap lap(timer);
+        if (members.Reset().Text(1, card).Step() != SQLITE_ROW) {
+            state.SkipWithError("the member was not found");
+            break;
+        }
+        for (const auto &[box, column] : boxes)
+            box->setText(QString::fromUtf8(members.ColumnText(column)));
+        form.组合框_性别->setCurrentText(QString::fromUtf8(members.ColumnText(3)));
+        form.日期框_生日->setDate(
+            QDate::fromString(QString::fromUtf8(members.ColumnText(9).left(10)), Qt::ISODate));
+        form.编辑框_注册时间->setText(QString::fromUtf8(members.ColumnText(14).left(10)));
+        window.repaint();
+    }
+    RecordBaseline(state, QStringLiteral("card look-up"), timer);
+}
+BENCHMARK(BM_CardLookUpYear_BareMemberForm)->Unit(benchmark::kMicrosecond);
+
+// A card scanned into the member window's card box, then Enter: the member is shown, and the
+// window repainted as the person at the till waits for it.
 void BM_CardLookUpYear_MemberWindow(benchmark::State &state)
 {
     MemberDatabase database;
@@ -149,6 +213,7 @@ void BM_CardLookUpYear_MemberWindow(benchmark::State &state)
         return;
     }
     ShowMemberWindow(nullptr);
+    QApplication::processEvents();
     MemberWindow *window = FindOpenWindow<MemberWindow>();
     QLineEdit *cardBox = window->findChild<QLineEdit *>(QStringLiteral("编辑框_卡号"));
     QLineEdit *nameBox = window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓名"));
@@ -160,6 +225,7 @@ void BM_CardLookUpYear_MemberWindow(benchmark::State &state)
         nameBox->clear();
         cardBox->setText(card);
         window->CardBoxCharTyped(13);
+        window->repaint();
         if (nameBox->text().isEmpty()) {
             state.SkipWithError("the member was not shown");
             break;
@@ -170,7 +236,7 @@ void BM_CardLookUpYear_MemberWindow(benchmark::State &state)
 BENCHMARK(BM_CardLookUpYear_MemberWindow)->Unit(benchmark::kMicrosecond);
 
 // The till's look-up at payment: the card typed into the checkout's card box lists the member
-// in the hidden list and shows it.
+// in the hidden list and shows it; beside the bare read, as the pane here has no window.
 void BM_CardLookUpYear_Till(benchmark::State &state)
 {
     MemberDatabase database;
@@ -195,7 +261,7 @@ void BM_CardLookUpYear_Till(benchmark::State &state)
             break;
         }
     }
-    ReportAgainstBaseline(state, QStringLiteral("card look-up"), timer);
+    ReportAgainstBaseline(state, QStringLiteral("card read"), timer);
 }
 BENCHMARK(BM_CardLookUpYear_Till)->Unit(benchmark::kMicrosecond);
 

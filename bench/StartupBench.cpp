@@ -80,6 +80,7 @@ public:
         configuration.rememberedPasswordKey = rememberKey;
         ready = SaveSetupIni(read) && QDir().mkpath(QFileInfo(DatabaseFilePath()).absolutePath())
             && QFile::copy(databaseFile, DatabaseFilePath());
+        bareDatabase = DatabaseFilePath();
         RememberLogin(RunFolderPath(QStringLiteral("Configuration.ini")), YearOfTradeAccount(),
                       YearOfTradeAccountPassword(), true, rememberKey);
         configuration = kept;
@@ -88,6 +89,8 @@ public:
 
     QString Path(const QString &relative) const { return dir.filePath(relative); }
     bool ready = true;
+    // The file the bare window's sign-in checks: the program's copy.
+    QString bareDatabase;
 
 private:
     QTemporaryDir dir;
@@ -165,11 +168,18 @@ Resident ResidentOf(const QProcess &process)
     return resident;
 }
 
-Started StartBare(const BenchRunFolder &folder, bool chineseText = false)
+// The bare window until it is shown, or with signIn until its sign-in has checked the file
+// and shown its second window.
+Started StartBare(const BenchRunFolder &folder, bool chineseText = false, bool signIn = false)
 {
-    return StartUntil(QStringLiteral(BARE_WINDOW_EXECUTABLE),
-                      chineseText ? QStringList{QStringLiteral("--chinese")} : QStringList{},
-                      folder.Path(QStringLiteral("tmp")), QStringLiteral("shown"), "shown sign-in");
+    QStringList arguments;
+    if (chineseText)
+        arguments << QStringLiteral("--chinese");
+    if (signIn)
+        arguments << QStringLiteral("--sign-in") << folder.bareDatabase << benchKey;
+    return StartUntil(QStringLiteral(BARE_WINDOW_EXECUTABLE), arguments,
+                      folder.Path(QStringLiteral("tmp")), QStringLiteral("shown"),
+                      signIn ? "shown main" : "shown sign-in");
 }
 
 Started StartProgram(const BenchRunFolder &folder, const QString &probe, const QByteArray &line)
@@ -181,8 +191,12 @@ Started StartProgram(const BenchRunFolder &folder, const QString &probe, const Q
 
 // Start to the sign-in window, exposed and painted: the program on a new run folder (its
 // first start makes setup.ini and the database), on the year's file and on the year with its
-// history (about 200 MB); each iteration also starts both bare windows.
-void StartToSignInWindow(benchmark::State &state, const QString &databaseFile, bool newFolder)
+// history (about 200 MB); each iteration also starts both bare windows. With signIn, the
+// sign-in is clicked as soon as the window is shown, and the time runs until the main window
+// has been painted: the sign-in waits for the whole-file check, which reads every page, and
+// the bare windows make the same check before they show their second window.
+void StartToSignInWindow(benchmark::State &state, const QString &databaseFile, bool newFolder,
+                         bool signIn = false)
 {
     if (!newFolder && databaseFile.isEmpty()) {
         state.SkipWithError("no database file");
@@ -198,11 +212,12 @@ void StartToSignInWindow(benchmark::State &state, const QString &databaseFile, b
             folder = std::make_unique<BenchRunFolder>();
             state.ResumeTiming();
         }
-        Started bare = StartBare(*folder);
+        Started bare = StartBare(*folder, false, signIn);
         Stop(*bare.process);
-        Started bareChinese = StartBare(*folder, true);
+        Started bareChinese = StartBare(*folder, true, signIn);
         Stop(*bareChinese.process);
-        Started program = StartProgram(*folder, QStringLiteral("shown"), "shown sign-in");
+        Started program = signIn ? StartProgram(*folder, QStringLiteral("sign-in"), "shown main")
+                                 : StartProgram(*folder, QStringLiteral("shown"), "shown sign-in");
         Stop(*program.process);
         if (bare.ms < 0 || bareChinese.ms < 0 || program.ms < 0) {
             state.SkipWithError("a window was never shown");
@@ -245,6 +260,24 @@ void BM_StartToSignInWindow_200MbFile(benchmark::State &state)
                         false);
 }
 BENCHMARK(BM_StartToSignInWindow_200MbFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// No new folder here: its account's password is a fresh one in setup.ini, which no remembered
+// sign-in holds.
+void BM_SignInAtOnce_YearFile(benchmark::State &state)
+{
+    StartToSignInWindow(state, DatabaseFile("year.db", YearOfTradeSize::Year()), false, true);
+}
+BENCHMARK(BM_SignInAtOnce_YearFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SignInAtOnce_200MbFile(benchmark::State &state)
+{
+    StartToSignInWindow(state, DatabaseFile("history.db", YearOfTradeSize::YearWithHistory()),
+                        false, true);
+}
+BENCHMARK(BM_SignInAtOnce_200MbFile)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -4,14 +4,17 @@
 #include "data/Configuration.h"
 #include "data/SignedInUser.h"
 #include "frontofhouse/MainWindow.h"
+#include "frontofhouse/TableStatusIcons.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/MessageBox.h"
 #include "ui_MainWindow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <memory>
@@ -45,8 +48,25 @@ public:
     bool ready = false;
 };
 
-// The two reads of a click on a table in use, on a bare handle: its bill rows and its goods
-// lines by serial, every column read as text.
+// Fills a list with the rows the statement gives, the chosen columns as text, and readies the
+// statement to run again; returns the rows.
+int FillList(QTreeWidget *list, BareStatement &statement, std::initializer_list<int> columns)
+{
+    list->clear();
+    int rows = 0;
+    for (; statement.Step() == SQLITE_ROW; ++rows) {
+        auto *item = new QTreeWidgetItem(list);
+        int shown = 0;
+        for (const int column : columns)
+            item->setText(shown++, QString::fromUtf8(statement.ColumnText(column)));
+    }
+    statement.Reset();
+    return rows;
+}
+
+// The bare baseline: the main window's form on a plain window, its floor holding the 500
+// tables' numbers and pictures; a click reads the visit's bill rows and goods lines by serial
+// on a bare handle, puts them and the bill's figures in the panel, and the window is repainted.
 void BM_TableClickYear_BareSqlCipher(benchmark::State &state)
 {
     ClickDatabase database;
@@ -55,8 +75,18 @@ void BM_TableClickYear_BareSqlCipher(benchmark::State &state)
         state.SkipWithError("no database");
         return;
     }
+    QMainWindow window;
+    Ui::MainWindow form;
+    form.setupUi(&window);
     QByteArray serials[2];
     {
+        BareStatement floor(bare.Handle(), "SELECT 桌号, 状态 FROM 桌台 ORDER BY 编号");
+        while (floor.Step() == SQLITE_ROW) {
+            auto *table = new QListWidgetItem(QString::fromUtf8(floor.ColumnText(0)));
+            table->setIcon(
+                TableStatusIcon(TableStatusPicture(QString::fromUtf8(floor.ColumnText(1)))));
+            form.房间列表框1->addItem(table);
+        }
         BareStatement serial(bare.Handle(),
                              "SELECT 流水编号 FROM 桌台 WHERE 桌号 IN (2, 4) ORDER BY 编号");
         for (QByteArray &text : serials) {
@@ -64,6 +94,8 @@ void BM_TableClickYear_BareSqlCipher(benchmark::State &state)
             text = serial.ColumnText(0);
         }
     }
+    window.show();
+    QApplication::processEvents();
     BareStatement bills(bare.Handle(), "SELECT * FROM 账单 WHERE 流水编号 = ? ORDER BY 编号");
     BareStatement lines(bare.Handle(), "SELECT * FROM 酒水账单 WHERE 流水编号 = ? ORDER BY 编号");
     LapTimer timer;
@@ -71,17 +103,28 @@ void BM_TableClickYear_BareSqlCipher(benchmark::State &state)
     for (auto _ : state) {
         LapTimer::Lap lap(timer);
         const QByteArray &serial = serials[++click % 2];
-        if (bills.Text(1, serial).ReadAll() != 1 || lines.Text(1, serial).ReadAll() < 1) {
+        // 编号, 人次, 价格, 押金 of the bill rows; 编号, 商品名称, 商品价格, 数量, 单位 of the
+        // lines.
+        if (FillList(form.超级列表框1, bills.Text(1, serial), {0, 2, 5, 6}) != 1
+            || FillList(form.商品明细表, lines.Text(1, serial), {0, 1, 2, 3, 4}) < 1) {
             state.SkipWithError("the visit was not found");
             break;
         }
+        const QTreeWidgetItem *bill = form.超级列表框1->topLevelItem(0);
+        form.标签1->setText(QString::number(click % 2 ? 4 : 2));
+        form.流水->setText(QString::fromUtf8(serial));
+        form.流水编号->setText(QString::fromUtf8(serial));
+        form.押金->setText(bill->text(3));
+        form.合计金额->setText(bill->text(2));
+        window.repaint();
     }
     RecordBaseline(state, comparison, timer);
 }
 BENCHMARK(BM_TableClickYear_BareSqlCipher)->Unit(benchmark::kMicrosecond);
 
 // A click on a table in use on the main window's floor: the panel loads the visit's bill rows
-// and goods lines. Tables 2 and 4 are clicked in turn, so that every click loads a visit.
+// and goods lines, and the window is repainted, as the cashier waits for it. Tables 2 and 4
+// are clicked in turn, so that every click loads a visit.
 void BM_TableClickYear_MainWindow(benchmark::State &state)
 {
     const QDateTime now(QDate(2025, 12, 31), QTime(22, 30, 0));
@@ -99,6 +142,8 @@ void BM_TableClickYear_MainWindow(benchmark::State &state)
             auto window = std::make_unique<MainWindow>();
             window->ReloadSeatList();
             window->RefreshTableListAndTimeouts();
+            window->show();
+            QApplication::processEvents();
             QTreeWidget *seats = window->FormForTests()->隐藏座号列表框;
             QTreeWidgetItem *tables[2] = {seats->topLevelItem(1), seats->topLevelItem(3)};
             LapTimer timer;
@@ -109,13 +154,14 @@ void BM_TableClickYear_MainWindow(benchmark::State &state)
                 for (auto _ : state) {
                     LapTimer::Lap lap(timer);
                     seats->setCurrentItem(tables[++click % 2]);
+                    window->repaint();
                 }
                 if (window->FormForTests()->超级列表框1->topLevelItemCount() != 1)
                     state.SkipWithError("the visit's bill was not listed");
             }
             ReportAgainstBaseline(state, comparison, timer);
             window.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         QDir::setCurrent(previousFolder);
     }

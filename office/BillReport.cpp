@@ -303,6 +303,31 @@ BillReportResult BuildReport(DatabaseConnection &connection, const QString &runF
     return result;
 }
 
+// The share of the bills whose 时间 lies in [from, to), estimated from bills spread evenly
+// over the 编号 range, each found through the key: a few dozen look-ups whatever the table's
+// size (min and max each in a query of its own, which reads one end of the key; together they
+// would read the whole table). Nothing in the range, or a failed read, gives 0.
+double EstimatedShareOfBills(DatabaseConnection &connection, const QVariantList &bounds)
+{
+    double share = 0;
+    if (!connection.IsOpen())
+        return share;
+    connection.ForEachRow(
+        QStringLiteral("WITH RECURSIVE sample(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM sample "
+                       "WHERE k < 63), ends(low, high) AS (SELECT (SELECT min(编号) FROM 账单), "
+                       "(SELECT max(编号) FROM 账单)) "
+                       "SELECT count(t), total(t >= ? AND t < ?) FROM (SELECT (SELECT 时间 FROM "
+                       "账单 WHERE 编号 >= low + (high - low) * k / 63 ORDER BY 编号 LIMIT 1) "
+                       "AS t FROM sample, ends)"),
+        bounds, [&share](const RawRow &row) {
+            const double sampled = row.Text(0).toDouble();
+            if (sampled > 0)
+                share = row.Text(1).toDouble() / sampled;
+            return true;
+        });
+    return share;
+}
+
 } // namespace
 
 QString BillReportPath(const QString &runFolder)
@@ -356,9 +381,13 @@ BillReportResult BuildBillReportBetween(DatabaseConnection &connection, const QS
                                         std::stop_token stop)
 {
     // Up to the day after the end date, so the end date counts whole; 编号 order is the order
-    // of entry, whichever index the engine walks.
+    // of entry, whichever way the engine reads. A range of half of the bills or more is read
+    // faster by one pass over the table, already in 编号 order, than through the 时间 index and
+    // a sort of what it found; below about 40 % the index is the faster.
+    const QVariantList bounds{StoredDate(start), StoredDate(end.addDays(1))};
+    const bool scan = EstimatedShareOfBills(connection, bounds) >= 0.5;
     return BuildReport(connection, runFolder,
-                       billColumns + QStringLiteral("WHERE 时间 >= ? AND 时间 < ? ORDER BY 编号"),
-                       {StoredDate(start), StoredDate(end.addDays(1))},
-                       today.isValid() ? today : CurrentDateTime().date(), stop);
+                       billColumns + (scan ? QStringLiteral("NOT INDEXED ") : QString())
+                           + QStringLiteral("WHERE 时间 >= ? AND 时间 < ? ORDER BY 编号"),
+                       bounds, today.isValid() ? today : CurrentDateTime().date(), stop);
 }

@@ -349,6 +349,36 @@ TEST_F(BillReportTest, a_range_runs_from_the_start_dates_midnight_through_its_wh
     EXPECT_TRUE(page.contains(QStringLiteral("账单生成时间：2024年03月05日")));
 }
 
+// A short range is read through the 时间 index, one covering most bills by a pass over the
+// table: either way the bills come in the order of entry, also where 时间 runs backwards.
+TEST_F(BillReportTest, a_range_lists_in_entry_order_whether_short_or_long)
+{
+    QStringList entered;
+    for (int i = 0; i < 60; ++i) {
+        const QString serial = QStringLiteral("bill %1").arg(i, 2, 10, QLatin1Char('0'));
+        AddBillAt(serial,
+                  QDate(2024, 2, 29).addDays(-i).toString(QStringLiteral("yyyy-MM-dd "))
+                      + (i % 2 ? QStringLiteral("08:00:00") : QStringLiteral("20:00:00")));
+        entered << serial;
+    }
+    struct Case
+    {
+        QDate start;
+        QDate end;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {QDate(2024, 2, 27), QDate(2024, 2, 28), entered.mid(1, 2)},
+        {QDate(2024, 1, 1), QDate(2024, 2, 29), entered},
+        {QDate(2024, 1, 5), QDate(2024, 2, 29), entered.mid(0, 56)},
+    };
+    for (const Case &c : cases) {
+        const BillReportResult result = BuildBillReportBetween(db, runFolder, c.start, c.end);
+        EXPECT_EQ(result.status, BillReportStatus::Written);
+        EXPECT_EQ(Serials(result), c.listed) << c.start.toString().toStdString();
+    }
+}
+
 TEST_F(BillReportTest, a_query_that_fails_writes_nothing)
 {
     AddBillAt("old", "2024-03-05 09:00:00");

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 
 #ifndef SQLITE_HAS_CODEC
@@ -16,32 +17,46 @@
 // Helpers of the benchmarks that set the program's path beside a bare SQLCipher baseline (or
 // another plain baseline) in the same run and print their ratio.
 
-// The mean time of the iterations timed by Lap, in microseconds.
+// The mean wall time of the iterations timed by Lap, and the mean processor time the process
+// spent in them (all its threads), in microseconds.
 class LapTimer
 {
 public:
     class Lap
     {
     public:
-        explicit Lap(LapTimer &timer) : timer(timer), start(std::chrono::steady_clock::now()) { }
+        explicit Lap(LapTimer &timer)
+            : timer(timer), start(std::chrono::steady_clock::now()), cpuStart(CpuMicroseconds())
+        { }
         ~Lap()
         {
             timer.total += std::chrono::steady_clock::now() - start;
+            timer.cpuTotal += CpuMicroseconds() - cpuStart;
             ++timer.laps;
         }
 
     private:
         LapTimer &timer;
         std::chrono::steady_clock::time_point start;
+        double cpuStart;
     };
 
     double MeanMicroseconds() const
     {
         return laps > 0 ? std::chrono::duration<double, std::micro>(total).count() / laps : 0;
     }
+    double MeanCpuMicroseconds() const { return laps > 0 ? cpuTotal / laps : 0; }
 
 private:
+    static double CpuMicroseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+    }
+
     std::chrono::steady_clock::duration total{};
+    double cpuTotal = 0;
     long laps = 0;
 };
 
@@ -51,22 +66,29 @@ inline QMap<QString, double> &BaselineMeans()
     return means;
 }
 
-// The baseline of a comparison records its mean; it runs first (registered first in its file).
+// The baseline of a comparison records its means; it runs first (registered first in its file).
 inline void RecordBaseline(benchmark::State &state, const QString &comparison,
                            const LapTimer &timer)
 {
     BaselineMeans()[comparison] = timer.MeanMicroseconds();
+    BaselineMeans()[comparison + QStringLiteral(" cpu")] = timer.MeanCpuMicroseconds();
     state.counters["mean_us"] = timer.MeanMicroseconds();
+    state.counters["cpu_us"] = timer.MeanCpuMicroseconds();
 }
 
-// The measured path prints its mean and its ratio to the baseline ("x_baseline").
+// The measured path prints its means and their ratios to the baseline's: wall time
+// ("x_baseline") and processor time ("x_baseline_cpu"), which a loaded machine disturbs less.
 inline void ReportAgainstBaseline(benchmark::State &state, const QString &comparison,
                                   const LapTimer &timer)
 {
     state.counters["mean_us"] = timer.MeanMicroseconds();
+    state.counters["cpu_us"] = timer.MeanCpuMicroseconds();
     const double baseline = BaselineMeans().value(comparison);
     if (baseline > 0)
         state.counters["x_baseline"] = timer.MeanMicroseconds() / baseline;
+    const double baselineCpu = BaselineMeans().value(comparison + QStringLiteral(" cpu"));
+    if (baselineCpu > 0)
+        state.counters["x_baseline_cpu"] = timer.MeanCpuMicroseconds() / baselineCpu;
 }
 
 // Heap memory in use (allocated and not freed), in megabytes: unlike the resident size, it
@@ -104,6 +126,12 @@ public:
         return *this;
     }
     int Step() { return sqlite3_step(statement); }
+    // Readies a kept statement to run again, as the program's kept statements are.
+    BareStatement &Reset()
+    {
+        sqlite3_reset(statement);
+        return *this;
+    }
     // Steps to the end, reading every column as text as a list would; returns the rows.
     int ReadAll()
     {
