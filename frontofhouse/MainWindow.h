@@ -78,8 +78,6 @@ private:
     QTimer 监视时钟;
     // The owner-report timer: every 500 ms from the window's creation.
     QTimer 老板发邮件时钟;
-    // The send time as the last tick read it.
-    QString mailSendTimeCopy;
 
     // Status bar parts, numbered from 0.
     void SetStatusText(int part, const QString &text);

@@ -17,7 +17,6 @@
 void MainWindow::OwnerReportTimerTick()
 {
     const QDateTime now = CurrentDateTime();
-    mailSendTimeCopy = currentSettings.mailSendTime;
     if (!IsOwnerReportDue(currentSettings, now))
         return;
     // A tick while a send runs or its message is open, or a second tick in the same second,

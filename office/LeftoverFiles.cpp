@@ -23,7 +23,7 @@ namespace {
 
 using NameTest = std::function<bool(const QString &)>;
 
-// The INI files of the run folder; each may be written by WritePrivateFile or by QSaveFile.
+// The INI files of the run folder: written by WritePrivateFile, by QSaveFile in earlier versions.
 const char16_t *const iniFiles[] = {u"setup.ini", u"Configuration.ini", u"Config.ini"};
 
 QString SystemError(int error)
@@ -45,9 +45,9 @@ bool IsMkostempName(const QString &name, const QString &before)
     return IsNameWithSuffix(name, before, six);
 }
 
-// QSaveFile's: the target, a dot and six letters drawn from both cases. A suffix in one case
-// only (setup.ini.backup) is more likely a copy the owner made, and is kept: one left-over in
-// thirty-two stays, a person's copy never goes.
+// QSaveFile's, from earlier versions: the target, a dot and six letters drawn from both cases. A
+// suffix in one case only (setup.ini.backup) is more likely a copy the owner made, and is kept: one
+// left-over in thirty-two stays, a person's copy never goes.
 bool IsIniLeftover(const QString &name, const QString &ini)
 {
     static const QRegularExpression six(QStringLiteral("^(?=.*[a-z])(?=.*[A-Z])[A-Za-z]{6}$"));

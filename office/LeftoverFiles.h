@@ -10,7 +10,7 @@
 //   the run folder   账单.htm and temp.htm followed by ".new." and six letters or digits
 //                    (written by WritePrivateFile); setup.ini, Configuration.ini, Config.ini
 //                    and update/Version.ini followed by the same, or by "." and six letters of
-//                    both cases (written by QSaveFile)
+//                    both cases (left by QSaveFile, which earlier versions wrote them with)
 //   the database's   the database file's name followed by ".restoring" (and that file's
 //   folder           "-journal", "-wal" or "-shm"), the restore's copy
 //   Table            ".backup-" and six letters or digits, a back-up's or an initialisation's
